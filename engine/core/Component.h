@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "engine/data/Describable.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class Object;
+class World;
+struct ContactInfo;
+
+/// Behaviour attached to a scene object. The engine calls the steps:
+///  - OnCreate once, when the object is first active in the hierarchy;
+///  - OnEnable at every activation, OnDisable at deactivation, disabling and destruction;
+///  - OnFirstFrame once in its life, before the first frame in which it is active;
+///  - OnUpdate every frame while active; OnDestroy when destroyed (if it was created);
+///  - the contact steps after each physics step.
+/// A derived class overrides a step and calls the base's from its own when it needs to.
+class Component : public Describable {
+public:
+    Component() = default;
+    ~Component() override;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& GetObject() const { return *object_; }
+    /// The registered type name ("Kestro.Sound.SoundManager"), or "" when unregistered.
+    std::string_view TypeName() const;
+
+    bool Enabled() const { return enabled_; }
+    /// Enables or disables the component; its enable/disable step runs before this returns.
+    void SetEnabled(bool enabled);
+    /// Active in the hierarchy and enabled.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyPending_ || !life_->alive; }
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Timed routines (owned by this component; they end when the object is deactivated or destroyed).
+    /// Runs the routine's body at once up to its first wait. On an inactive object nothing runs
+    /// and the handle is empty.
+    RoutineHandle StartRoutine(Routine routine);
+    /// Stops a routine; a finished, stale or empty handle does nothing.
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Delayed and repeating calls of a registered operation of this component, by name.
+    void Invoke(std::string_view operation, float delay);
+    void InvokeRepeating(std::string_view operation, float delay, float period);
+    /// Cancels every pending call of that operation name (also from inside one of them).
+    void CancelInvoke(std::string_view operation);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view operation) const;
+
+    /// Calls a registered operation by name with an optional argument; false if unknown.
+    bool CallOperation(std::string_view operation, const Arg& arg = {});
+
+    const std::shared_ptr<Life>& LifeToken() const { return life_; }
+    uint64_t Sequence() const { return sequence_; }
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+public:
+    // Physics contacts, called after the step that found them (never inside the solver).
+    virtual void OnTriggerEnter2D(const ContactInfo&) {}
+    virtual void OnTriggerExit2D(const ContactInfo&) {}
+    virtual void OnCollisionEnter2D(const ContactInfo&) {}
+    virtual void OnCollisionExit2D(const ContactInfo&) {}
+
+private:
+    friend class World;
+    friend class Object;
+    friend class SceneLoader;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool live_ = false;           // enable step ran and no disable step since
+    bool started_ = false;        // first-frame step ran
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+    bool inUpdateList_ = false;
+    uint64_t sequence_ = 0;
+    std::shared_ptr<Life> life_ = std::make_shared<Life>();
+};
+
+}  // namespace engine
+
+#include "engine/core/Object.h"
+
+namespace engine {
+template <typename T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+}  // namespace engine

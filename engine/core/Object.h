@@ -1,0 +1,187 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+class World;
+
+/// A scene object: a name, a tag, an active flag, a place in the hierarchy, a
+/// transform (position, Euler rotation in degrees, scale) and components.
+/// Objects are owned by their parent, or by their scene when at the root.
+class Object {
+public:
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Identity
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    /// Path from the scene root, "Parent/Child".
+    std::string Path() const;
+
+    // Activity
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    /// Activates or deactivates; enable/disable steps of the subtree run before this returns.
+    void SetActive(bool active);
+    bool IsDestroyed() const { return destroyPending_ || !life_->alive; }
+
+    // Hierarchy
+    Object* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Object>>& Children() const { return children_; }
+    size_t ChildCount() const { return children_.size(); }
+    Object* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    /// Moves this object under a new parent (nullptr: the scene root). With keepWorld the world pose stays.
+    void SetParent(Object* parent, bool keepWorld = true);
+    /// A child by name or a descendant by "a/b/c" path; inactive children included.
+    Object* Find(std::string_view nameOrPath) const;
+    Scene* GetScene() const { return scene_; }
+    /// Keeps this root object (and its subtree) alive across scene loads.
+    void DontDestroyOnLoad();
+
+    // Transform
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
+    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::FromEuler(e); }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    Vec3 EulerAngles() const { return Rotation().ToEuler(); }
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::FromEuler(e)); }
+    /// The world scale, ignoring skew.
+    Vec3 LossyScale() const;
+    /// A point from local to world space and back.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    // Components
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    template <typename T>
+    T* GetComponent() const;
+    /// On this object and its descendants, depth first; inactive ones when includeInactive.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+    /// Adds a component; its creation and enable steps run before this returns (when active).
+    template <typename T>
+    T* AddComponent();
+    /// Adds a registered component type by name; nullptr when the name is unknown.
+    Component* AddComponent(std::string_view typeName);
+
+    const std::shared_ptr<Life>& LifeToken() const { return life_; }
+    uint64_t Sequence() const { return sequence_; }
+
+private:
+    friend class World;
+    friend class Component;
+    friend class SceneLoader;
+    Object(World& world, std::string name);
+    Component* Attach(std::unique_ptr<Component> c);
+    template <typename T, typename F>
+    static bool Visit(const Object& o, bool includeInactive, F&& f);
+
+    World& world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    bool dontDestroy_ = false;
+    Object* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    uint64_t sequence_ = 0;
+    std::shared_ptr<Life> life_ = std::make_shared<Life>();
+};
+
+}  // namespace engine
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+template <typename T>
+T* Object::GetComponent() const {
+    for (const auto& c : components_) {
+        if (c->IsDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <typename T, typename F>
+bool Object::Visit(const Object& o, bool includeInactive, F&& f) {
+    if (!includeInactive && !o.ActiveInHierarchy()) return true;
+    for (const auto& c : o.components_) {
+        if (c->IsDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (!f(t)) return false;
+        }
+    }
+    for (const auto& child : o.children_) {
+        if (!Visit<T>(*child, includeInactive, f)) return false;
+    }
+    return true;
+}
+
+template <typename T>
+T* Object::GetComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    Visit<T>(*this, includeInactive, [&](T* t) {
+        found = t;
+        return false;
+    });
+    return found;
+}
+
+template <typename T>
+void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    Visit<T>(*this, includeInactive, [&](T* t) {
+        out.push_back(t);
+        return true;
+    });
+}
+
+template <typename T>
+T* Object::GetComponentInParent() const {
+    for (const Object* o = this; o; o = o->parent_) {
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+T* Object::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    return static_cast<T*>(Attach(std::make_unique<T>()));
+}
+
+}  // namespace engine

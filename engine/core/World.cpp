@@ -1,0 +1,554 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+#include <string>
+
+#include "engine/data/Log.h"
+#include "engine/data/ObjectData.h"
+#include "engine/data/Registry.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/Trace.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+World::World() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), active_(std::make_unique<Scene>("")) {
+    current_ = this;
+    Scheduler::SetCurrent(&scheduler_);
+    updates_.reserve(4096);
+    pendingUpdates_.reserve(1024);
+    mergeScratch_.reserve(4096);
+    startQueue_.reserve(1024);
+    startScratch_.reserve(1024);
+    destroyQueue_.reserve(256);
+    destroyComponentQueue_.reserve(64);
+}
+
+World::~World() {
+    Clear();
+    if (current_ == this) current_ = nullptr;
+    if (Scheduler::Current() == &scheduler_) Scheduler::SetCurrent(nullptr);
+}
+
+World& World::Current() {
+    assert(current_ && "no engine world");
+    return *current_;
+}
+
+const std::string& World::ActiveSceneName() const { return active_->Name(); }
+
+// ---------------------------------------------------------------------------
+// Steps
+
+void World::CallStep(Component& c, void (Component::*step)(), const char* stepName) {
+    try {
+        (c.*step)();
+    } catch (const std::exception& e) {
+        Log::CountException();
+        Log::Error("exception in " + c.GetObject().Path() + " " + std::string(c.TypeName()) + "." + stepName + ": " +
+                   e.what());
+    }
+}
+
+// Brings one component's state in line with its object's activity and its own flag.
+// Every transition is re-checked after the step it calls, since a step may change it.
+void World::SyncComponent(Component& c) {
+    if (c.destroyPending_ && !c.live_) return;
+    const bool objectActive = c.object_->activeInHierarchy_;
+    if (objectActive && !c.created_ && !c.destroyPending_) {
+        c.created_ = true;
+        CallStep(c, &Component::OnCreate, "OnCreate");
+    }
+    const bool want = c.object_->activeInHierarchy_ && c.enabled_ && !c.destroyPending_ && c.created_;
+    if (want && !c.live_) {
+        c.live_ = true;
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.emplace_back(&c);
+        }
+        if (!c.inUpdateList_) {
+            c.inUpdateList_ = true;
+            pendingUpdates_.push_back(&c);
+        }
+        CallStep(c, &Component::OnEnable, "OnEnable");
+    } else if (!want && c.live_) {
+        Deactivate(c);
+    }
+    if (!c.object_->activeInHierarchy_) {
+        // Routines end with their object's activity.
+        scheduler_.StopAll(c);
+    }
+}
+
+void World::Deactivate(Component& c) {
+    c.live_ = false;
+    if (c.inUpdateList_) {
+        c.inUpdateList_ = false;
+        auto it = std::find(pendingUpdates_.begin(), pendingUpdates_.end(), &c);
+        if (it != pendingUpdates_.end()) {
+            pendingUpdates_.erase(it);
+        } else {
+            auto pos = std::lower_bound(updates_.begin(), updates_.end(), &c, [](Component* a, Component* b) {
+                // nullptr slots keep their place: compare by the neighbour's sequence
+                return a && a->sequence_ < b->sequence_;
+            });
+            // Removed slots may sit between: search linearly from the bound.
+            for (auto i = pos; i != updates_.end(); ++i) {
+                if (*i == &c) {
+                    *i = nullptr;
+                    updatesDirty_ = true;
+                    break;
+                }
+            }
+            if (!updatesDirty_) {
+                for (auto& slot : updates_) {
+                    if (slot == &c) {
+                        slot = nullptr;
+                        updatesDirty_ = true;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    CallStep(c, &Component::OnDisable, "OnDisable");
+}
+
+void World::Sync(Object& o) {
+    const bool parentActive = !o.parent_ || o.parent_->activeInHierarchy_;
+    const bool attached = o.scene_ != nullptr;
+    o.activeInHierarchy_ = attached && parentActive && o.activeSelf_ && !o.destroyPending_;
+    // Components and children by index: steps may add components or children.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        SyncComponent(*o.components_[i]);
+        const bool parentNow = !o.parent_ || o.parent_->activeInHierarchy_;
+        const bool now = o.scene_ && parentNow && o.activeSelf_ && !o.destroyPending_;
+        if (now != o.activeInHierarchy_) return;  // a step changed it; that change synced the tree again
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        Sync(*o.children_[i]);
+        if ((o.scene_ && (!o.parent_ || o.parent_->activeInHierarchy_) && o.activeSelf_ && !o.destroyPending_) !=
+            o.activeInHierarchy_) {
+            return;
+        }
+    }
+}
+
+void World::OnActiveChanged(Object& o) { Sync(o); }
+
+void World::OnEnabledChanged(Component& c) { SyncComponent(c); }
+
+void World::OnComponentAdded(Component& c) {
+    c.sequence_ = nextSequence_++;
+    if (c.object_->scene_) SyncComponent(c);
+}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void World::MergeUpdates() {
+    if (!pendingUpdates_.empty()) {
+        std::sort(pendingUpdates_.begin(), pendingUpdates_.end(),
+                  [](Component* a, Component* b) { return a->sequence_ < b->sequence_; });
+        mergeScratch_.clear();
+        size_t i = 0, j = 0;
+        while (i < updates_.size() || j < pendingUpdates_.size()) {
+            if (i < updates_.size() && !updates_[i]) {
+                ++i;
+                continue;
+            }
+            if (j >= pendingUpdates_.size() ||
+                (i < updates_.size() && updates_[i]->sequence_ < pendingUpdates_[j]->sequence_)) {
+                mergeScratch_.push_back(updates_[i++]);
+            } else {
+                mergeScratch_.push_back(pendingUpdates_[j++]);
+            }
+        }
+        updates_.swap(mergeScratch_);
+        pendingUpdates_.clear();
+        updatesDirty_ = false;
+    } else if (updatesDirty_) {
+        updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
+        updatesDirty_ = false;
+    }
+}
+
+void World::RunFirstFrameSteps() {
+    // Components activated by a first-frame step wait for the next frame.
+    startScratch_.swap(startQueue_);
+    for (Ref<Component>& ref : startScratch_) {
+        Component* c = ref.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_) continue;
+        if (!c->live_) continue;  // queued again at its next enable
+        c->started_ = true;
+        CallStep(*c, &Component::OnFirstFrame, "OnFirstFrame");
+    }
+    startScratch_.clear();
+}
+
+void World::RunUpdateSteps() {
+    MergeUpdates();
+    const size_t count = updates_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updates_[i];
+        if (!c || !c->live_ || !c->started_) continue;
+        CallStep(*c, &Component::OnUpdate, "OnUpdate");
+    }
+}
+
+size_t World::ActiveComponentCount() const {
+    size_t n = pendingUpdates_.size();
+    for (Component* c : updates_) n += c ? 1 : 0;
+    return n;
+}
+
+void World::EndOfFrame() {
+    FlushDestroy();
+    if (switchAtEndOfFrame_) SwitchScene();
+    MergeUpdates();
+}
+
+// ---------------------------------------------------------------------------
+// Objects
+
+Object* World::CreateObject(std::string name, Object* parent) {
+    std::unique_ptr<Object> o(new Object(*this, std::move(name)));
+    o->sequence_ = nextSequence_++;
+    Object* raw = o.get();
+    Adopt(std::move(o), parent, parent ? parent->scene_ : active_.get());
+    Sync(*raw);
+    return raw;
+}
+
+void World::Adopt(std::unique_ptr<Object> o, Object* parent, Scene* scene) {
+    Object* raw = o.get();
+    raw->parent_ = parent;
+    std::function<void(Object&)> setScene = [&](Object& x) {
+        x.scene_ = scene;
+        for (auto& c : x.children_) setScene(*c);
+    };
+    setScene(*raw);
+    if (parent) parent->children_.push_back(std::move(o));
+    else scene->roots_.push_back(std::move(o));
+}
+
+std::unique_ptr<Object> World::Detach(Object& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &o) {
+            std::unique_ptr<Object> owned = std::move(*it);
+            list.erase(it);
+            owned->parent_ = nullptr;
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void World::Reparent(Object& o, Object* parent, bool keepWorld) {
+    if (o.parent_ == parent) return;
+    for (Object* p = parent; p; p = p->parent_) {
+        if (p == &o) return;  // a parent cannot move under its own descendant
+    }
+    const Vec3 pos = o.Position();
+    const Quat rot = o.Rotation();
+    const Vec3 scale = o.LossyScale();
+    Scene* scene = parent ? parent->scene_ : (o.scene_ ? o.scene_ : active_.get());
+    std::unique_ptr<Object> owned = o.scene_ ? Detach(o) : nullptr;
+    if (!owned) return;
+    if (o.dontDestroy_ && !parent) scene = persistent_.get();
+    Adopt(std::move(owned), parent, scene);
+    if (keepWorld) {
+        o.SetPosition(pos);
+        o.SetRotation(rot);
+        const Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        o.localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    }
+    Sync(o);
+}
+
+void World::MakePersistent(Object& o) {
+    Object* root = &o;
+    while (root->parent_) root = root->parent_;
+    if (root->scene_ == persistent_.get()) return;
+    root->dontDestroy_ = true;
+    std::unique_ptr<Object> owned = Detach(*root);
+    if (owned) Adopt(std::move(owned), nullptr, persistent_.get());
+}
+
+Object* World::Instantiate(const ObjectTemplate& tmpl, Object* parent) {
+    std::vector<std::unique_ptr<Object>> built;
+    std::string error;
+    std::vector<const ObjectData*> roots{&tmpl.root};
+    if (!SceneLoader::BuildDormant(*this, tmpl.file, roots, built, error) || built.empty()) {
+        Log::Error(error);
+        return nullptr;
+    }
+    Object* raw = built.front().get();
+    raw->name_ = tmpl.root.name + "(Clone)";
+    Adopt(std::move(built.front()), parent, parent ? parent->scene_ : active_.get());
+    Sync(*raw);
+    return raw;
+}
+
+Object* World::Instantiate(const ObjectTemplate& tmpl, Vec3 position, Object* parent) {
+    std::vector<std::unique_ptr<Object>> built;
+    std::string error;
+    std::vector<const ObjectData*> roots{&tmpl.root};
+    if (!SceneLoader::BuildDormant(*this, tmpl.file, roots, built, error) || built.empty()) {
+        Log::Error(error);
+        return nullptr;
+    }
+    Object* raw = built.front().get();
+    raw->name_ = tmpl.root.name + "(Clone)";
+    Adopt(std::move(built.front()), parent, parent ? parent->scene_ : active_.get());
+    raw->SetPosition(position);
+    Sync(*raw);
+    return raw;
+}
+
+void World::Destroy(Object* o) {
+    if (!o || o->destroyPending_) return;
+    o->destroyPending_ = true;
+    destroyQueue_.push_back(o);
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroyPending_) return;
+    c->destroyPending_ = true;
+    destroyComponentQueue_.push_back(c);
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->live_) Deactivate(*c);
+    scheduler_.StopAll(*c);
+    scheduler_.CancelAll(*c);
+    if (c->created_) CallStep(*c, &Component::OnDestroy, "OnDestroy");
+    c->life_->alive = false;
+}
+
+void World::DestroyNow(Object* o) {
+    // Disable steps first (the whole subtree), then destruction steps, then free.
+    o->destroyPending_ = true;
+    Sync(*o);
+    std::function<void(Object&)> finish = [&](Object& x) {
+        x.destroyPending_ = true;
+        for (auto& c : x.components_) {
+            if (!c->life_->alive) continue;
+            DestroyComponentNow(c.get());
+        }
+        for (auto& child : x.children_) finish(*child);
+        x.life_->alive = false;
+    };
+    finish(*o);
+    if (o->scene_) {
+        std::unique_ptr<Object> owned = Detach(*o);
+        owned.reset();
+    }
+}
+
+void World::FlushDestroy() {
+    // Destruction may queue more destruction: run until quiet.
+    while (!destroyComponentQueue_.empty() || !destroyQueue_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(destroyComponentQueue_);
+        for (Component* c : comps) {
+            if (!c->life_->alive) continue;
+            DestroyComponentNow(c);
+            Object& o = *c->object_;
+            auto& list = o.components_;
+            for (auto it = list.begin(); it != list.end(); ++it) {
+                if (it->get() == c) {
+                    list.erase(it);
+                    break;
+                }
+            }
+        }
+        std::vector<Object*> objs;
+        objs.swap(destroyQueue_);
+        for (Object* o : objs) {
+            if (!o->life_->alive) continue;
+            // A descendant of an object destroyed earlier in this list is gone already.
+            DestroyNow(o);
+        }
+    }
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](const Ref<Component>& r) { return !r; }),
+                      startQueue_.end());
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+namespace {
+template <typename F>
+bool Walk(const Object& o, F&& f) {
+    if (!f(o)) return false;
+    for (const auto& c : o.Children()) {
+        if (!Walk(*c, f)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+Object* World::FindObject(std::string_view name) const {
+    const Object* found = nullptr;
+    for (const Scene* s : {persistent_.get(), active_.get()}) {
+        for (const auto& root : s->roots_) {
+            Walk(*root, [&](const Object& o) {
+                if (o.ActiveInHierarchy() && !o.IsDestroyed() && o.Name() == name) {
+                    found = &o;
+                    return false;
+                }
+                return true;
+            });
+            if (found) return const_cast<Object*>(found);
+        }
+    }
+    return nullptr;
+}
+
+Object* World::FindPath(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const Scene* s : {active_.get(), persistent_.get()}) {
+        for (const auto& root : s->roots_) {
+            if (root->Name() != rootName || root->IsDestroyed()) continue;
+            if (slash == std::string_view::npos) return root.get();
+            if (Object* o = root->Find(path.substr(slash + 1))) return o;
+        }
+    }
+    return nullptr;
+}
+
+void World::FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) const {
+    for (const Scene* s : {persistent_.get(), active_.get()}) {
+        for (const auto& root : s->roots_) {
+            Walk(*root, [&](const Object& o) {
+                if (o.ActiveInHierarchy() && !o.IsDestroyed() && o.Tag() == tag) out.push_back(const_cast<Object*>(&o));
+                return true;
+            });
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Scenes
+
+std::vector<std::string> World::KnownScenes() const { return SceneLoader::SceneNames(); }
+
+namespace {
+std::string Joined(const std::vector<std::string>& names) {
+    std::string s;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i) s += ", ";
+        s += names[i];
+    }
+    return s;
+}
+}  // namespace
+
+bool World::LoadScene(std::string_view name) {
+    std::shared_ptr<SceneLoad> load = LoadSceneAsync(name);
+    if (!load) return false;
+    load->SetAllowSceneActivation(true);
+    switchAtEndOfFrame_ = true;
+    return true;
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
+    const auto known = KnownScenes();
+    if (std::find(known.begin(), known.end(), name) == known.end()) {
+        Log::Error("unknown scene \"" + std::string(name) + "\"; known scenes: " + Joined(known));
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<SceneData> data = SceneLoader::ReadScene(name, error);
+    if (!data) {
+        Log::Error("scene \"" + std::string(name) + "\" refused: " + error);
+        return nullptr;
+    }
+    pendingScene_ = std::move(data);
+    pendingLoad_ = std::make_shared<SceneLoad>();
+    pendingLoad_->name_ = std::string(name);
+    pendingLoad_->allowActivation_ = false;
+    pendingLoad_->progress_ = 0.9f;  // read and checked: only activation is left
+    pendingLoad_->ready_ = true;
+    switchAtEndOfFrame_ = true;
+    return pendingLoad_;
+}
+
+bool World::ActivateSceneNow(std::string_view name) {
+    if (!LoadScene(name)) return false;
+    SwitchScene();
+    MergeUpdates();
+    return true;
+}
+
+void World::SwitchScene() {
+    if (!pendingLoad_ || !pendingScene_) {
+        switchAtEndOfFrame_ = false;
+        return;
+    }
+    if (!pendingLoad_->allowActivation_) return;  // held: stays at 0.9
+    switchAtEndOfFrame_ = false;
+    std::unique_ptr<SceneData> data = std::move(pendingScene_);
+    std::shared_ptr<SceneLoad> load = std::move(pendingLoad_);
+
+    // The old scene goes first: its disable and destruction steps run before the new scene's creation.
+    FlushDestroy();
+    std::vector<Object*> oldRoots;
+    for (auto& root : active_->roots_) oldRoots.push_back(root.get());
+    std::vector<Ref<Object>> oldRefs(oldRoots.begin(), oldRoots.end());
+    for (Ref<Object>& r : oldRefs) {
+        if (Object* o = r.get(); o && o->scene_ == active_.get()) {
+            o->destroyPending_ = true;
+            Sync(*o);
+        }
+    }
+    for (Ref<Object>& r : oldRefs) {
+        if (Object* o = r.get(); o && o->scene_ == active_.get()) DestroyNow(o);
+    }
+    FlushDestroy();
+
+    active_ = std::make_unique<Scene>(data->name);
+    std::vector<Object*> roots;
+    for (auto& o : data->built) {
+        roots.push_back(o.get());
+        Adopt(std::move(o), nullptr, active_.get());
+    }
+    data->built.clear();
+    if (Trace::Enabled()) Trace::Write("scene", active_->Name());
+    std::vector<Ref<Object>> newRefs(roots.begin(), roots.end());
+    for (Ref<Object>& r : newRefs) {
+        if (Object* o = r.get(); o && o->scene_ == active_.get()) Sync(*o);
+    }
+    // The parsed data lives as long as the scene.
+    load->done_ = true;
+    load->progress_ = 1.0f;
+    activeData_ = std::move(data);
+}
+
+void World::Clear() {
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+        for (auto& root : s->roots_) Destroy(root.get());
+    }
+    FlushDestroy();
+    active_->roots_.clear();
+    persistent_->roots_.clear();
+    scheduler_.Clear();
+    updates_.clear();
+    pendingUpdates_.clear();
+    startQueue_.clear();
+    pendingScene_.reset();
+    pendingLoad_.reset();
+    switchAtEndOfFrame_ = false;
+}
+
+}  // namespace engine

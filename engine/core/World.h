@@ -1,0 +1,135 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+class ObjectTemplate;
+class SceneData;
+struct ObjectData;
+
+/// A scene load in the background: progress stops at 0.9 while activation is held.
+class SceneLoad {
+public:
+    float Progress() const { return progress_; }
+    bool IsDone() const { return done_; }
+    bool AllowSceneActivation() const { return allowActivation_; }
+    void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+    const std::string& SceneName() const { return name_; }
+
+private:
+    friend class World;
+    std::string name_;
+    float progress_ = 0.0f;
+    bool done_ = false;
+    bool allowActivation_ = true;
+    bool ready_ = false;
+};
+
+/// The scene graph and the lifecycle: owns the scenes and their objects, runs the
+/// components' steps in a stable order, flushes destruction at the end of the frame
+/// and switches scenes there.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull() { return current_; }
+
+    // Objects
+    /// A new empty object at the root of the active scene (or under parent).
+    Object* CreateObject(std::string name, Object* parent = nullptr);
+    /// A copy of a template; its creation and enable steps run before this returns when active.
+    /// The copy's name is the template's name followed by "(Clone)".
+    Object* Instantiate(const ObjectTemplate& tmpl, Object* parent = nullptr);
+    Object* Instantiate(const ObjectTemplate& tmpl, Vec3 position, Object* parent = nullptr);
+    /// Destroys at the end of the frame (twice is harmless).
+    void Destroy(Object* object);
+    void Destroy(Component* component);
+    /// The first active object of that name, in scene load order.
+    Object* FindObject(std::string_view name) const;
+    /// An object by path from a root ("HUD/GameOver/RestartButton"); inactive ones included.
+    Object* FindPath(std::string_view path) const;
+    /// Every active object with this tag, in load order.
+    void FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) const;
+
+    // Scenes
+    Scene* ActiveScene() const { return active_.get(); }
+    const std::string& ActiveSceneName() const;
+    /// Loads a scene at the end of this frame; false (and a logged error) when unknown or invalid.
+    bool LoadScene(std::string_view name);
+    /// Starts a background load with activation held; nullptr when the scene is unknown or
+    /// invalid. A later request replaces a pending one.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+    /// Builds and activates a parsed scene now (tests and the first scene).
+    bool ActivateSceneNow(std::string_view name);
+    /// Scene names under assets/scenes, sorted.
+    std::vector<std::string> KnownScenes() const;
+
+    // Frame steps (called by the frame function)
+    void RunFirstFrameSteps();
+    void RunUpdateSteps();
+    void EndOfFrame();
+    /// Runs every component's contact step with this callable (physics dispatch).
+    Scheduler& GetScheduler() { return scheduler_; }
+
+    /// Destroys everything, persistent objects too (end of a run, tests).
+    void Clear();
+    /// Number of components whose per-frame step runs.
+    size_t ActiveComponentCount() const;
+
+    // Used by Object and Component.
+    void OnActiveChanged(Object& o);
+    void OnEnabledChanged(Component& c);
+    void OnComponentAdded(Component& c);
+    void Reparent(Object& o, Object* parent, bool keepWorld);
+    void MakePersistent(Object& o);
+    /// Runs a step, catching and logging an exception at its boundary.
+    void CallStep(Component& c, void (Component::*step)(), const char* stepName);
+
+private:
+    friend class SceneLoader;
+    void Sync(Object& o);
+    void SyncComponent(Component& c);
+    void Deactivate(Component& c);
+    void FlushDestroy();
+    void DestroyNow(Object* o);
+    void DestroyComponentNow(Component* c);
+    void SwitchScene();
+    void Adopt(std::unique_ptr<Object> o, Object* parent, Scene* scene);
+    std::unique_ptr<Object> Detach(Object& o);
+    void MergeUpdates();
+
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    Scheduler scheduler_;
+    uint64_t nextSequence_ = 1;
+
+    std::vector<Component*> updates_;        // sorted by sequence; nullptr = removed
+    std::vector<Component*> pendingUpdates_;  // enabled since the last merge
+    std::vector<Component*> mergeScratch_;
+    bool updatesDirty_ = false;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startScratch_;
+    std::vector<Object*> destroyQueue_;
+    std::vector<Component*> destroyComponentQueue_;
+
+    std::unique_ptr<SceneData> pendingScene_;
+    std::shared_ptr<SceneLoad> pendingLoad_;
+    std::unique_ptr<SceneData> activeData_;
+    bool switchAtEndOfFrame_ = false;
+
+    static World* current_;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/Value.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+
+class TypeInfo;
+class Object;
+
+/// A component as written in a scene or template file.
+struct ComponentData {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    const Value* fields = nullptr;  // the component's JSON object (points into the parsed file)
+};
+
+/// An object as written in a scene or template file, checked for shape.
+struct ObjectData {
+    std::string name;
+    std::string tag = "Untagged";
+    bool active = true;
+    Vec3 position{};
+    Vec3 rotation{};
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    std::vector<ComponentData> components;
+    std::vector<ObjectData> children;
+};
+
+/// A parsed object template, copied at run time (assets/templates/<name>.json).
+class ObjectTemplate {
+public:
+    std::string name;
+    std::string file;
+    Value document;
+    ObjectData root;
+};
+
+/// A parsed scene file (assets/scenes/<name>.json) and its objects, built dormant.
+class SceneData {
+public:
+    SceneData();
+    ~SceneData();
+    std::string name;
+    std::string file;
+    Value document;
+    std::vector<ObjectData> roots;
+    std::vector<std::unique_ptr<Object>> built;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/data/ObjectData.h"
+
+namespace engine {
+
+class Describable;
+class Object;
+class World;
+
+/// Reads scenes, templates and configuration assets from assets/ and checks them:
+/// malformed JSON, unknown components or fields, wrong types, unresolved or missing
+/// required references. Errors name the file, the object path and the field.
+class SceneLoader {
+public:
+    /// The folder holding scenes/, templates/, data/ ...
+    static const std::string& AssetDir();
+    static void SetAssetDir(std::string dir);
+    /// The folder of generated assets (art/ as PNG, sounds/ as WAV).
+    static const std::string& GeneratedDir();
+    static void SetGeneratedDir(std::string dir);
+
+    /// Parses and checks a scene file and builds its objects, dormant (no step runs).
+    static std::unique_ptr<SceneData> ReadScene(std::string_view name, std::string& error);
+    /// Parses, checks and caches a template; nullptr with error when it is bad.
+    static const ObjectTemplate* Template(std::string_view name, std::string& error);
+    /// Loads and caches a configuration asset of the expected type.
+    static Describable* AssetByName(std::string_view name, std::type_index type, std::string& error);
+    /// Scene names found under scenes/, sorted.
+    static std::vector<std::string> SceneNames();
+    /// Forgets cached templates and assets (tests that write their own files).
+    static void ClearCaches();
+
+    /// Parses a scene or template document held in memory (tests).
+    static std::unique_ptr<SceneData> ParseScene(std::string_view name, std::string_view file, std::string_view text,
+                                                 std::string& error);
+    /// Builds the objects of a parsed unit, applies and checks fields; on error destroys them.
+    static bool BuildDormant(World& world, const std::string& file, const std::vector<const ObjectData*>& roots,
+                             std::vector<std::unique_ptr<Object>>& out, std::string& error);
+
+    /// Reads a whole file; false when it cannot be read.
+    static bool ReadFile(const std::string& path, std::string& out);
+};
+
+}  // namespace engine

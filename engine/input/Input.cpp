@@ -1,0 +1,127 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::vector<Touch> Input::touches_;
+std::vector<Touch> Input::deferredUps_;
+Vec2 Input::mouse_{};
+bool Input::mouseDown_ = false;
+bool Input::mouseHeld_ = false;
+bool Input::mouseUp_ = false;
+std::vector<std::string> Input::keysDown_;
+std::vector<std::string> Input::keysUp_;
+std::vector<std::string> Input::keysHeld_;
+int Input::width_ = 540;
+int Input::height_ = 960;
+
+namespace {
+bool Has(const std::vector<std::string>& v, std::string_view k) {
+    return std::find(v.begin(), v.end(), k) != v.end();
+}
+}  // namespace
+
+bool Input::KeyDown(std::string_view key) { return Has(keysDown_, key); }
+bool Input::KeyUp(std::string_view key) { return Has(keysUp_, key); }
+bool Input::Key(std::string_view key) { return Has(keysHeld_, key); }
+
+void Input::BeginFrame() {
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                   touches_.end());
+    for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+    for (const Touch& up : deferredUps_) {
+        for (Touch& t : touches_) {
+            if (t.fingerId == up.fingerId) {
+                t.position = up.position;
+                t.phase = TouchPhase::Ended;
+            }
+        }
+    }
+    deferredUps_.clear();
+    mouseDown_ = false;
+    mouseUp_ = false;
+    keysDown_.clear();
+    keysUp_.clear();
+}
+
+Touch* Input::FindTouch(int fingerId) {
+    for (Touch& t : touches_) {
+        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    }
+    return nullptr;
+}
+
+void Input::FingerDown(int fingerId, Vec2 position) {
+    if (Touch* t = FindTouch(fingerId)) {
+        t->position = position;
+        return;
+    }
+    if (touches_.capacity() < 16) touches_.reserve(16);
+    touches_.push_back({fingerId, position, TouchPhase::Began});
+}
+
+void Input::FingerMove(int fingerId, Vec2 position) {
+    Touch* t = FindTouch(fingerId);
+    if (!t) return;
+    if (t->position == position) return;
+    t->position = position;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+}
+
+void Input::FingerUp(int fingerId, Vec2 position) {
+    Touch* t = FindTouch(fingerId);
+    if (!t) return;
+    // A touch that began this frame shows its began phase now and ends next frame.
+    if (t->phase == TouchPhase::Began) {
+        if (deferredUps_.capacity() < 16) deferredUps_.reserve(16);
+        deferredUps_.push_back({fingerId, position, TouchPhase::Ended});
+        return;
+    }
+    t->position = position;
+    t->phase = TouchPhase::Ended;
+}
+
+void Input::FingerCancel(int fingerId) {
+    if (Touch* t = FindTouch(fingerId)) t->phase = TouchPhase::Canceled;
+}
+
+void Input::MouseMove(Vec2 position) { mouse_ = position; }
+void Input::MousePress() {
+    mouseDown_ = true;
+    mouseHeld_ = true;
+}
+void Input::MouseRelease() {
+    mouseUp_ = true;
+    mouseHeld_ = false;
+}
+
+void Input::KeyPress(std::string_view key) {
+    if (keysDown_.capacity() < 8) keysDown_.reserve(8);
+    if (!Has(keysDown_, key)) keysDown_.emplace_back(key);
+    if (!Has(keysHeld_, key)) keysHeld_.emplace_back(key);
+}
+
+void Input::KeyRelease(std::string_view key) {
+    if (keysUp_.capacity() < 8) keysUp_.reserve(8);
+    if (!Has(keysUp_, key)) keysUp_.emplace_back(key);
+    keysHeld_.erase(std::remove(keysHeld_.begin(), keysHeld_.end(), key), keysHeld_.end());
+}
+
+void Input::SetScreenSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+void Input::Reset() {
+    touches_.clear();
+    deferredUps_.clear();
+    mouse_ = {};
+    mouseDown_ = mouseHeld_ = mouseUp_ = false;
+    keysDown_.clear();
+    keysUp_.clear();
+    keysHeld_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+
+namespace engine {
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger: its id, its screen position in pixels (y up from the bottom-left) and phase.
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// This frame's input, filled by the platform (SDL), a script or the monkey at the
+/// start of the frame and read by components during it.
+class Input {
+public:
+    // Reading
+    static const std::vector<Touch>& Touches() { return touches_; }
+    static int TouchCount() { return static_cast<int>(touches_.size()); }
+    static const Touch& GetTouch(int i) { return touches_[static_cast<size_t>(i)]; }
+    static Vec2 MousePosition() { return mouse_; }
+    /// Primary mouse button: went down this frame, is held, went up this frame.
+    static bool MouseButtonDown() { return mouseDown_; }
+    static bool MouseButton() { return mouseHeld_; }
+    static bool MouseButtonUp() { return mouseUp_; }
+    /// Keys by SDL key name ("A", "Left", "Escape", "Space").
+    static bool KeyDown(std::string_view key);
+    static bool KeyUp(std::string_view key);
+    static bool Key(std::string_view key);
+    static int ScreenWidth() { return width_; }
+    static int ScreenHeight() { return height_; }
+
+    // Feeding (platform, script, monkey): call BeginFrame, then the events of the frame.
+    /// Moves last frame's touches on: began -> stationary, ended/canceled -> gone; clears key edges.
+    static void BeginFrame();
+    /// A finger goes down, moves or lifts; several events of one finger in a frame are merged.
+    static void FingerDown(int fingerId, Vec2 position);
+    static void FingerMove(int fingerId, Vec2 position);
+    static void FingerUp(int fingerId, Vec2 position);
+    static void FingerCancel(int fingerId);
+    static void MouseMove(Vec2 position);
+    static void MousePress();
+    static void MouseRelease();
+    static void KeyPress(std::string_view key);
+    static void KeyRelease(std::string_view key);
+    static void SetScreenSize(int width, int height);
+    /// Everything back to idle (a new run, tests).
+    static void Reset();
+
+private:
+    static Touch* FindTouch(int fingerId);
+    static std::vector<Touch> touches_;
+    static std::vector<Touch> deferredUps_;  // lifted in the frame they began: ended next frame
+    static Vec2 mouse_;
+    static bool mouseDown_, mouseHeld_, mouseUp_;
+    static std::vector<std::string> keysDown_, keysUp_, keysHeld_;
+    static int width_, height_;
+};
+
+}  // namespace engine

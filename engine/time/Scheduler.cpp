@@ -1,0 +1,243 @@
+#include "engine/time/Scheduler.h"
+
+#include <cassert>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/data/Log.h"
+#include "engine/data/Registry.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+Scheduler* Scheduler::current_ = nullptr;
+
+namespace {
+// A wait ends at the first frame whose elapsed time reaches it within a microsecond.
+constexpr double kEpsilon = 1e-6;
+}
+
+void SuspendRoutine(std::coroutine_handle<Routine::promise_type> h, WaitKind kind, double seconds,
+                    ConditionFn condition, const void* state) {
+    Scheduler* s = Scheduler::Current();
+    assert(s && "a routine waits outside the engine");
+    s->Suspend(h.promise().slot, kind, seconds, condition, state);
+}
+
+Scheduler::Scheduler() {
+    routines_.reserve(1024);
+    freeSlots_.reserve(1024);
+    calls_.reserve(512);
+}
+
+RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
+    auto h = routine.Release();
+    if (!h) return {};
+    uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(routines_.size());
+        routines_.emplace_back();
+    }
+    RoutineRecord& r = routines_[slot];
+    r.handle = h;
+    r.owner = &owner;
+    r.ownerLife = owner.LifeToken();
+    r.live = true;
+    r.running = false;
+    r.stopRequested = false;
+    r.kind = WaitKind::Frame;
+    r.suspendedFrame = Time::FrameCount();
+    h.promise().slot = slot;
+    ++liveRoutines_;
+    const RoutineHandle handle{slot, r.generation};
+    Resume(slot);  // the body runs at once up to its first wait
+    return handle;
+}
+
+void Scheduler::Suspend(uint32_t slot, WaitKind kind, double seconds, ConditionFn fn, const void* state) {
+    RoutineRecord& r = routines_[slot];
+    r.kind = kind;
+    r.suspendedFrame = Time::FrameCount();
+    r.condition = fn;
+    r.conditionState = state;
+    if (kind == WaitKind::GameSeconds) r.wakeAt = Time::GameTime() + seconds;
+    else if (kind == WaitKind::UnscaledSeconds) r.wakeAt = Time::UnscaledTime() + seconds;
+}
+
+void Scheduler::Resume(uint32_t slot) {
+    auto h = routines_[slot].handle;
+    routines_[slot].running = true;
+    h.resume();
+    // The vector may have grown while the routine ran: index again.
+    RoutineRecord& r = routines_[slot];
+    r.running = false;
+    if (h.done() || r.stopRequested) {
+        if (h.done() && h.promise().error) {
+            std::string what = "unknown exception";
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& e) {
+                what = e.what();
+            }
+            const bool ownerAlive = r.ownerLife && r.ownerLife->alive;
+            std::string where = ownerAlive ? r.owner->GetObject().Path() : std::string("?");
+            Log::CountException();
+            Log::Error("exception in " + where + " routine: " + what);
+        }
+        Free(slot);
+    }
+}
+
+void Scheduler::Free(uint32_t slot) {
+    RoutineRecord& r = routines_[slot];
+    if (!r.live) return;
+    auto h = r.handle;
+    r.handle = nullptr;
+    r.live = false;
+    r.owner = nullptr;
+    r.ownerLife.reset();
+    r.stopRequested = false;
+    ++r.generation;
+    if (r.generation == 0) r.generation = 1;
+    --liveRoutines_;
+    freeSlots_.push_back(slot);
+    if (h) h.destroy();
+}
+
+void Scheduler::Stop(RoutineHandle handle) {
+    if (!handle || handle.slot >= routines_.size()) return;
+    RoutineRecord& r = routines_[handle.slot];
+    if (!r.live || r.generation != handle.generation) return;
+    if (r.running) {
+        r.stopRequested = true;  // takes effect at its next wait
+        return;
+    }
+    Free(handle.slot);
+}
+
+bool Scheduler::IsRunning(RoutineHandle handle) const {
+    if (!handle || handle.slot >= routines_.size()) return false;
+    const RoutineRecord& r = routines_[handle.slot];
+    return r.live && r.generation == handle.generation && !r.stopRequested;
+}
+
+void Scheduler::StopAll(const Component& owner) {
+    for (uint32_t i = 0; i < routines_.size(); ++i) {
+        RoutineRecord& r = routines_[i];
+        if (!r.live || r.owner != &owner) continue;
+        if (r.running) r.stopRequested = true;
+        else Free(i);
+    }
+}
+
+void Scheduler::ResumeDue() {
+    const int64_t frame = Time::FrameCount();
+    const size_t count = routines_.size();
+    for (uint32_t i = 0; i < count; ++i) {
+        RoutineRecord& r = routines_[i];
+        if (!r.live || r.running || r.stopRequested || r.suspendedFrame >= frame) continue;
+        if (!r.ownerLife || !r.ownerLife->alive) {
+            Free(i);
+            continue;
+        }
+        bool due = false;
+        switch (r.kind) {
+            case WaitKind::Frame: due = true; break;
+            case WaitKind::GameSeconds: due = Time::GameTime() + kEpsilon >= r.wakeAt; break;
+            case WaitKind::UnscaledSeconds: due = Time::UnscaledTime() + kEpsilon >= r.wakeAt; break;
+            case WaitKind::Condition: due = r.condition(r.conditionState); break;
+        }
+        if (due) Resume(i);
+    }
+}
+
+void Scheduler::Invoke(Component& owner, const Operation& op, double delay, double period) {
+    CallRecord* rec = nullptr;
+    for (CallRecord& c : calls_) {
+        if (!c.live) {
+            rec = &c;
+            break;
+        }
+    }
+    if (!rec) rec = &calls_.emplace_back();
+    rec->owner = &owner;
+    rec->ownerLife = owner.LifeToken();
+    rec->op = &op;
+    rec->due = Time::GameTime() + (delay > 0.0 ? delay : 0.0);
+    rec->period = period;
+    rec->scheduledFrame = Time::FrameCount();
+    rec->order = nextOrder_++;
+    rec->live = true;
+}
+
+void Scheduler::Cancel(const Component& owner, std::string_view name) {
+    for (CallRecord& c : calls_) {
+        if (c.live && c.owner == &owner && c.op->name == name) {
+            c.live = false;
+            c.ownerLife.reset();
+        }
+    }
+}
+
+void Scheduler::CancelAll(const Component& owner) {
+    for (CallRecord& c : calls_) {
+        if (c.live && c.owner == &owner) {
+            c.live = false;
+            c.ownerLife.reset();
+        }
+    }
+}
+
+bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
+    for (const CallRecord& c : calls_) {
+        if (c.live && c.owner == &owner && c.op->name == name) return true;
+    }
+    return false;
+}
+
+void Scheduler::RunDueCalls() {
+    const int64_t frame = Time::FrameCount();
+    const double now = Time::GameTime() + kEpsilon;
+    for (;;) {
+        // The earliest due call; ties in the order they were scheduled.
+        size_t best = calls_.size();
+        for (size_t i = 0; i < calls_.size(); ++i) {
+            const CallRecord& c = calls_[i];
+            if (!c.live || c.scheduledFrame >= frame || c.due > now) continue;
+            if (best == calls_.size() || c.due < calls_[best].due ||
+                (c.due == calls_[best].due && c.order < calls_[best].order)) {
+                best = i;
+            }
+        }
+        if (best == calls_.size()) return;
+        CallRecord& c = calls_[best];
+        if (!c.ownerLife || !c.ownerLife->alive) {
+            c.live = false;
+            c.ownerLife.reset();
+            continue;
+        }
+        Component* owner = c.owner;
+        const Operation* op = c.op;
+        if (c.period > 0.0) {
+            c.due += c.period;
+        } else {
+            c.live = false;
+            c.ownerLife.reset();
+        }
+        // The call may schedule or cancel others (the vector may grow): do not hold `c`.
+        Registry::Call(*owner, *op, Arg{});
+    }
+}
+
+void Scheduler::Clear() {
+    for (uint32_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].live && !routines_[i].running) Free(i);
+    }
+    calls_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/time/Time.h"
+
+#include "engine/data/Trace.h"
+#include "engine/math/Numbers.h"
+
+namespace engine {
+
+float Time::delta_ = 0.0f;
+float Time::unscaledDelta_ = 0.0f;
+double Time::gameTime_ = 0.0;
+double Time::unscaledTime_ = 0.0;
+float Time::timeScale_ = 1.0f;
+int64_t Time::frame_ = 0;
+
+void Time::SetTimeScale(float scale) {
+    if (!(scale > 0.0f)) scale = 0.0f;
+    if (scale == timeScale_) return;
+    timeScale_ = scale;
+    if (Trace::Enabled()) {
+        char buf[32];
+        const size_t n = Numbers::FormatOneDecimal(scale, buf, sizeof(buf));
+        Trace::Write("timescale", std::string_view(buf, n));
+    }
+}
+
+void Time::BeginFrame() {
+    ++frame_;
+    unscaledDelta_ = static_cast<float>(kStep);
+    const double scaled = kStep * static_cast<double>(timeScale_);
+    delta_ = static_cast<float>(scaled);
+    gameTime_ += scaled;
+    unscaledTime_ += kStep;
+}
+
+void Time::Reset() {
+    delta_ = 0.0f;
+    unscaledDelta_ = 0.0f;
+    gameTime_ = 0.0;
+    unscaledTime_ = 0.0;
+    timeScale_ = 1.0f;
+    frame_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "tests/support/EngineFixture.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
+
+namespace testing_support {
+
+void EngineTest::SetUp() {
+    engine::Log::ClearCaptured();
+    engine::Trace::ClearCaptured();
+    engine::Log::Capture(true);
+    engine::Trace::Capture(true);
+    engine::Log::ResetCounts();
+    engine_ = std::make_unique<engine::Engine>();
+}
+
+void EngineTest::TearDown() {
+    engine_.reset();
+    engine::Log::Capture(false);
+    engine::Trace::Capture(false);
+}
+
+bool EngineTest::Logged(const std::string& text) {
+    for (const auto& l : engine::Log::Captured()) {
+        if (l.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool EngineTest::Traced(const std::string& text) {
+    for (const auto& l : engine::Trace::Captured()) {
+        if (l.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+int RunGame(const std::string& args, std::string& output) {
+    const std::string cmd = std::string(TARVELO_BINARY) + " " + args + " 2>&1";
+    output.clear();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    std::array<char, 4096> buf{};
+    size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string TempDir(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tarvelo-test-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+}  // namespace testing_support
