@@ -48,6 +48,7 @@ void Engine::RunFrame() {
     // 1. Input: this frame's touches, mouse and keys.
     Input::BeginFrame();
     for (InputSource* s : sources_) s->Feed(Time::FrameCount());
+    for (auto& s : systems_) s->AfterInput();
 
     // 2. Physics: fixed steps of game time, each followed by its contact dispatch.
     constexpr double kFixedStep = Time::kStep;

@@ -25,6 +25,8 @@ class System {
 public:
     virtual ~System() = default;
     virtual void Start(const EngineConfig&) {}
+    /// Frame step 1, after the frame's input was fed: the interface takes its touches here.
+    virtual void AfterInput() {}
     /// Frame step 2: one fixed physics step of `step` seconds of game time.
     virtual void FixedStep(double step) { (void)step; }
     /// Frame step 6: tweens, then animation controllers (by registration order).

@@ -6,6 +6,8 @@ namespace engine {
 
 std::vector<Touch> Input::touches_;
 std::vector<Touch> Input::deferredUps_;
+std::vector<Touch> Input::visible_;
+std::vector<int> Input::captured_;
 Vec2 Input::mouse_{};
 bool Input::mouseDown_ = false;
 bool Input::mouseHeld_ = false;
@@ -27,6 +29,18 @@ bool Input::KeyUp(std::string_view key) { return Has(keysUp_, key); }
 bool Input::Key(std::string_view key) { return Has(keysHeld_, key); }
 
 void Input::BeginFrame() {
+    // A captured finger is released once it has lifted.
+    captured_.erase(std::remove_if(captured_.begin(), captured_.end(),
+                                   [](int id) {
+                                       for (const Touch& t : touches_) {
+                                           if (t.fingerId == id && t.phase != TouchPhase::Ended &&
+                                               t.phase != TouchPhase::Canceled) {
+                                               return false;
+                                           }
+                                       }
+                                       return !mouseHeld_ || id != 0;
+                                   }),
+                    captured_.end());
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
                    touches_.end());
@@ -40,6 +54,7 @@ void Input::BeginFrame() {
         }
     }
     deferredUps_.clear();
+    RefreshVisible();
     mouseDown_ = false;
     mouseUp_ = false;
     keysDown_.clear();
@@ -56,10 +71,31 @@ Touch* Input::FindTouch(int fingerId) {
 void Input::FingerDown(int fingerId, Vec2 position) {
     if (Touch* t = FindTouch(fingerId)) {
         t->position = position;
+        RefreshVisible();
         return;
     }
     if (touches_.capacity() < 16) touches_.reserve(16);
     touches_.push_back({fingerId, position, TouchPhase::Began});
+    RefreshVisible();
+}
+
+void Input::RefreshVisible() {
+    if (visible_.capacity() < 16) visible_.reserve(16);
+    visible_.clear();
+    for (const Touch& t : touches_) {
+        if (!IsCaptured(t.fingerId)) visible_.push_back(t);
+    }
+}
+
+void Input::CaptureFinger(int fingerId) {
+    if (IsCaptured(fingerId)) return;
+    if (captured_.capacity() < 16) captured_.reserve(16);
+    captured_.push_back(fingerId);
+    RefreshVisible();
+}
+
+bool Input::IsCaptured(int fingerId) {
+    return std::find(captured_.begin(), captured_.end(), fingerId) != captured_.end();
 }
 
 void Input::FingerMove(int fingerId, Vec2 position) {
@@ -68,6 +104,7 @@ void Input::FingerMove(int fingerId, Vec2 position) {
     if (t->position == position) return;
     t->position = position;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+    RefreshVisible();
 }
 
 void Input::FingerUp(int fingerId, Vec2 position) {
@@ -81,10 +118,12 @@ void Input::FingerUp(int fingerId, Vec2 position) {
     }
     t->position = position;
     t->phase = TouchPhase::Ended;
+    RefreshVisible();
 }
 
 void Input::FingerCancel(int fingerId) {
     if (Touch* t = FindTouch(fingerId)) t->phase = TouchPhase::Canceled;
+    RefreshVisible();
 }
 
 void Input::MouseMove(Vec2 position) { mouse_ = position; }
@@ -117,6 +156,8 @@ void Input::SetScreenSize(int width, int height) {
 void Input::Reset() {
     touches_.clear();
     deferredUps_.clear();
+    visible_.clear();
+    captured_.clear();
     mouse_ = {};
     mouseDown_ = mouseHeld_ = mouseUp_ = false;
     keysDown_.clear();

@@ -23,14 +23,21 @@ struct Touch {
 class Input {
 public:
     // Reading
-    static const std::vector<Touch>& Touches() { return touches_; }
-    static int TouchCount() { return static_cast<int>(touches_.size()); }
-    static const Touch& GetTouch(int i) { return touches_[static_cast<size_t>(i)]; }
+    /// The touches the world sees: fingers captured by the interface are left out.
+    static const std::vector<Touch>& Touches() { return visible_; }
+    static int TouchCount() { return static_cast<int>(visible_.size()); }
+    static const Touch& GetTouch(int i) { return visible_[static_cast<size_t>(i)]; }
+    /// Every touch, captured ones included (the interface reads these).
+    static const std::vector<Touch>& AllTouches() { return touches_; }
+    /// The interface takes a finger (it began on a button): the world no longer sees it,
+    /// until it lifts. The primary mouse button is finger 0's twin and is hidden with it.
+    static void CaptureFinger(int fingerId);
+    static bool IsCaptured(int fingerId);
     static Vec2 MousePosition() { return mouse_; }
     /// Primary mouse button: went down this frame, is held, went up this frame.
-    static bool MouseButtonDown() { return mouseDown_; }
-    static bool MouseButton() { return mouseHeld_; }
-    static bool MouseButtonUp() { return mouseUp_; }
+    static bool MouseButtonDown() { return mouseDown_ && !IsCaptured(0); }
+    static bool MouseButton() { return mouseHeld_ && !IsCaptured(0); }
+    static bool MouseButtonUp() { return mouseUp_ && !IsCaptured(0); }
     /// Keys by SDL key name ("A", "Left", "Escape", "Space").
     static bool KeyDown(std::string_view key);
     static bool KeyUp(std::string_view key);
@@ -57,7 +64,10 @@ public:
 
 private:
     static Touch* FindTouch(int fingerId);
+    static void RefreshVisible();
     static std::vector<Touch> touches_;
+    static std::vector<Touch> visible_;
+    static std::vector<int> captured_;
     static std::vector<Touch> deferredUps_;  // lifted in the frame they began: ended next frame
     static Vec2 mouse_;
     static bool mouseDown_, mouseHeld_, mouseUp_;
