@@ -6,7 +6,6 @@
 #include "Envelope.h"
 #include "Layers.h"
 #include "Noise.h"
-#include "OnePoleFilter.h"
 #include "Oscillator.h"
 #include "Recipes.h"
 #include "StateVariableFilter.h"
@@ -64,7 +63,7 @@ Buffer passingCar(Random& random, double length)
     Oscillator engine(Waveform::Saw);
     Noise tyres(NoiseColour::Pink, random.nextBits());
     StateVariableFilter engineLow(Mode::LowPass, 500.0, 1.0);
-    StateVariableFilter tyreBand(Mode::BandPass, 700.0, 0.7);
+    StateVariableFilter tyreBand(Mode::BandPass, 1100.0, 0.5);
     const double base = random.range(85.0, 120.0);
     auto s = out.channel(0);
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -74,7 +73,7 @@ Buffer passingCar(Random& random, double length)
         const double nearness = std::pow(std::sin(std::numbers::pi * x), 3.0);
         const double doppler = 1.0 + 0.12 * std::tanh((0.5 - x) * 8.0);
         if (i % 16 == 0)
-            tyreBand.setCutoff(700.0 * doppler);
+            tyreBand.setCutoff(1100.0 * doppler);
         const double e = engineLow.process(engine.next(base * doppler)) * 0.7;
         const double r = tyreBand.process(tyres.next()) * 1.2;
         s[i] = static_cast<float>((e + r) * nearness);
@@ -135,25 +134,28 @@ Buffer forest(Random& random)
         Noise wind(NoiseColour::Pink, random.nextBits());
         Noise leaves(NoiseColour::White, random.nextBits());
         StateVariableFilter windBand(Mode::BandPass, 500.0, 0.7);
-        StateVariableFilter leafHigh(Mode::HighPass, 3500.0, 0.7);
-        OnePoleFilter gust(OnePoleFilter::Mode::LowPass, 1.5);
+        StateVariableFilter leafBand(Mode::BandPass, 3800.0, 0.8);
         auto s = bed.channel(0);
         for (std::size_t i = 0; i < s.size(); ++i) {
             const double t = static_cast<double>(i) / kSampleRate;
             if (i % 32 == 0)
                 windBand.setCutoff(380.0 + 500.0 * lfo(t, loop, 1) + 150.0 * lfo(t, loop, 3, 0.4));
             const double strength = 0.55 + 0.45 * lfo(t, loop, 2, 0.1);
-            const double rustle = gust.process(static_cast<float>(random.uniform())) * 0.6 * strength;
+            // Leaves rustle in the gusts only.
+            const double gust = lfo(t, loop, 3, 0.2) * lfo(t, loop, 5, 0.7);
+            const double rustle = gust * gust * strength;
             s[i] = static_cast<float>(windBand.process(wind.next()) * strength +
-                                      leafHigh.process(leaves.next()) * rustle * 0.25);
+                                      leafBand.process(leaves.next()) * rustle * 0.12);
         }
         bed.crossfadeLoop(framesFor(loop));
     }
     // Birds calling from around the clearing.
     Buffer birds = Buffer::ofSeconds(1, loop);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 9; ++i) {
         const Buffer call = birdCall(random);
-        birds.mixMono(call, at(random.range(0.0, loop)), static_cast<float>(random.range(0.12, 0.3)), 0.0f, true);
+        const double slot = loop / 9.0; // spread over the loop, each call somewhere in its slot
+        birds.mixMono(call, at(slot * (i + random.range(0.0, 0.7))), static_cast<float>(random.range(0.2, 0.45)), 0.0f,
+                      true);
     }
     Delay trees(0.13, 0.25, 0.2, 4000.0);
     trees.processLoop(birds.channel(0));
@@ -179,15 +181,15 @@ Buffer road(Random& random)
             const double t = static_cast<double>(i) / kSampleRate;
             const double rpm = 46.0 * (1.0 + 0.02 * std::sin(kTwoPi * 2.0 * t / loop));
             const double motor = engineLow.process(static_cast<float>(engine.next(rpm) * 0.6 + firing.next(rpm * 0.5) * 0.4));
-            s[i] = static_cast<float>(rumbleLow.process(rumble.next()) * 0.9 + motor * 0.5 +
+            s[i] = static_cast<float>(rumbleLow.process(rumble.next()) * 0.6 + motor * 0.45 +
                                       hissBand.process(hiss.next()) * 0.18);
         }
         bed.crossfadeLoop(framesFor(loop));
     }
     // Two cars overtaking; the second runs over the seam and finishes at the start.
     Buffer traffic = Buffer::ofSeconds(1, loop);
-    traffic.mixMono(passingCar(random, 2.6), at(0.4), 0.5f, 0.0f, true);
-    traffic.mixMono(passingCar(random, 3.0), at(4.2), 0.4f, 0.0f, true);
+    traffic.mixMono(passingCar(random, 2.6), at(0.4), 1.3f, 0.0f, true);
+    traffic.mixMono(passingCar(random, 3.0), at(4.2), 1.0f, 0.0f, true);
     bed.mix(traffic, 0, 1.0f);
     return bed;
 }

@@ -109,7 +109,7 @@ Buffer evilLaugh(Random& random)
     last.loudness = 0.9f;
     voice.speak(out, last);
     // A dark little room around the voice.
-    Delay room(0.09, 0.3, 0.22, 2500.0);
+    Delay room(0.09, 0.25, 0.15, 2500.0);
     room.process(out.channel(0));
     return out;
 }
@@ -259,11 +259,11 @@ Buffer glassCrash(Random& random)
     // Shards: bright inharmonic rings, a dense shatter and then pieces landing.
     for (int i = 0; i < 40; ++i) {
         const bool shatter = i < 18;
-        const double time = shatter ? random.range(0.0, 0.12) : 0.12 + 0.9 * std::pow(random.uniform(), 1.5);
+        const double time = shatter ? random.range(0.0, 0.12) : 0.1 + 0.9 * std::pow(random.uniform(), 2.0);
         const double hz = random.range(2200.0, 6500.0);
         const Buffer shard =
             layers::metal(hz, {1.0, 1.52, 2.37, 3.11}, random.range(0.015, 0.07), seedOf(random));
-        const double fall = shatter ? 1.0 : 1.0 - 0.7 * (time - 0.12);
+        const double fall = shatter ? 1.0 : 1.0 - 0.7 * (time - 0.1);
         out.mixMono(shard, at(time), static_cast<float>(random.range(0.2, 0.5) * fall));
     }
     return out;
@@ -400,7 +400,7 @@ Buffer valvula(Random& random)
         double x = 0.0;
         for (int m = 0; m < 3; ++m)
             x += modes[m].process(pulse) * modeLevel[m];
-        s[i] = static_cast<float>(x * 4.0);
+        s[i] = static_cast<float>(x * 150.0);
     }
     // And comes to rest with a clunk.
     out.mixMono(layers::metal(310.0, {1.0, 2.76, 5.40, 8.93}, 0.1, seedOf(random)), at(creakEnd + 0.02), 0.7f);

@@ -29,6 +29,8 @@ void Voice::speak(Buffer& out, const Syllable& s)
     const auto first = static_cast<std::ptrdiff_t>(framesFor(s.start));
     double jitter = 0.0;
     double shimmer = 1.0;
+    double jitterTarget = 0.0;
+    double shimmerTarget = 1.0;
     const double voiceEnd = s.breath + s.duration;
 
     for (std::size_t i = 0; i < frames; ++i) {
@@ -54,11 +56,13 @@ void Voice::speak(Buffer& out, const Syllable& s)
                 breath = std::exp(-(t - s.breath) / 0.04);
         }
 
-        // Once a pitch period, the strain wanders a little.
-        if (s.roughness > 0.0 && random.chance(0.01)) {
-            jitter = random.bipolar() * 0.04 * s.roughness;
-            shimmer = 1.0 - random.uniform() * 0.5 * s.roughness;
+        // Every few milliseconds the strain wanders a little; glide there, so it never clicks.
+        if (s.roughness > 0.0 && random.chance(0.004)) {
+            jitterTarget = random.bipolar() * 0.05 * s.roughness;
+            shimmerTarget = 1.0 - random.uniform() * 0.5 * s.roughness;
         }
+        jitter += (jitterTarget - jitter) * 0.01;
+        shimmer += (shimmerTarget - shimmer) * 0.01;
         const double vibrato = 1.0 + 0.012 * std::sin(2.0 * std::numbers::pi * 5.5 * t);
         const double f0 = s.pitch.at(std::max(v, 0.0)) * (1.0 + jitter) * vibrato;
 

@@ -7,12 +7,15 @@
 #include "Clips.h"
 #include "WavWriter.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,17 +69,38 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Clips are independent (each has its own seeded random source), so they render
+    // in parallel; the output does not depend on the number of threads.
+    std::vector<double> seconds(selected.size(), 0.0);
+    std::vector<char> written(selected.size(), 0);
+    std::atomic<std::size_t> nextClip{0};
+    auto worker = [&] {
+        for (std::size_t i = nextClip++; i < selected.size(); i = nextClip++) {
+            const Buffer buffer = renderClip(*selected[i]);
+            seconds[i] = buffer.seconds();
+            written[i] = WavWriter::write(outDir / (std::string(selected[i]->name) + ".wav"), buffer) ? 1 : 0;
+        }
+    };
+    const std::size_t threadCount =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::min<std::size_t>(selected.size(), 8));
+    std::vector<std::thread> threads;
+    for (std::size_t t = 1; t < threadCount; ++t)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread& thread : threads)
+        thread.join();
+
     std::string listing;
-    for (const ClipRecipe* clip : selected) {
-        const Buffer buffer = renderClip(*clip);
-        const std::filesystem::path file = outDir / (std::string(clip->name) + ".wav");
-        if (!WavWriter::write(file, buffer)) {
-            std::fprintf(stderr, "sfxgen: cannot write %s\n", file.string().c_str());
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        const ClipRecipe& clip = *selected[i];
+        if (!written[i]) {
+            std::fprintf(stderr, "sfxgen: cannot write %s\n",
+                         (outDir / (std::string(clip.name) + ".wav")).string().c_str());
             return 1;
         }
         char line[160];
-        std::snprintf(line, sizeof line, "%.*s %.3f %s\n", static_cast<int>(clip->name.size()), clip->name.data(),
-                      buffer.seconds(), isLoop(clip->kind) ? "loop" : "once");
+        std::snprintf(line, sizeof line, "%.*s %.3f %s\n", static_cast<int>(clip.name.size()), clip.name.data(),
+                      seconds[i], isLoop(clip.kind) ? "loop" : "once");
         listing += line;
     }
 
