@@ -3,7 +3,6 @@
 // (bubbles, birds, passing cars) are placed modulo the loop length.
 
 #include "Delay.h"
-#include "Envelope.h"
 #include "Layers.h"
 #include "Noise.h"
 #include "Oscillator.h"

@@ -1,11 +1,9 @@
 // Effects: short mono one-shots for things that happen in play.
 
 #include "Delay.h"
-#include "Envelope.h"
 #include "Instrument.h"
 #include "Layers.h"
 #include "Noise.h"
-#include "OnePoleFilter.h"
 #include "Oscillator.h"
 #include "Recipes.h"
 #include "StateVariableFilter.h"
@@ -150,25 +148,29 @@ Buffer fuente(Random& random)
     Buffer out = Buffer::ofSeconds(1, length);
     Noise hiss(NoiseColour::White, seedOf(random));
     Noise low(NoiseColour::Brown, seedOf(random));
-    StateVariableFilter spray(Mode::BandPass, 2200.0, 0.6);
-    StateVariableFilter air(Mode::HighPass, 5000.0, 0.7);
+    StateVariableFilter spray(Mode::BandPass, 1600.0, 0.8);
+    StateVariableFilter soften(Mode::LowPass, 6000.0, 0.7);
     StateVariableFilter gurgle(Mode::LowPass, 450.0, 1.0);
-    OnePoleFilter flutterSmooth(OnePoleFilter::Mode::LowPass, 25.0);
     auto s = out.channel(0);
+    double flutter = 1.0;
+    double flutterTarget = 1.0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        // Falling water splashes irregularly: a fast random flutter on the level.
-        const double flutter = 0.6 + 0.8 * flutterSmooth.process(static_cast<float>(random.uniform()));
+        // Falling water splashes irregularly: the level wanders to a new value every few milliseconds.
+        if (random.chance(0.004))
+            flutterTarget = random.range(0.3, 1.4);
+        flutter += (flutterTarget - flutter) * 0.003;
         const double level = std::min(1.0, t / 0.15) * std::clamp((length - t) / 0.45, 0.0, 1.0);
-        const float n = hiss.next();
-        const double water = spray.process(n) * 0.8 + air.process(n) * 0.25;
-        s[i] = static_cast<float>((water * flutter + gurgle.process(low.next()) * 0.5) * level);
+        const float n = soften.process(hiss.next());
+        s[i] = static_cast<float>((spray.process(n) * flutter + n * 0.08 + gurgle.process(low.next()) * 0.6) * level);
     }
-    // Droplets all through the stream.
-    for (int i = 0; i < 70; ++i) {
+    // Droplets and bubbles all through the stream.
+    for (int i = 0; i < 130; ++i) {
         const double time = random.range(0.05, length - 0.4);
-        const Buffer drop = layers::bubble(random.range(900.0, 3500.0), random.range(1.2, 1.9), random.range(0.005, 0.02));
-        out.mixMono(drop, at(time), static_cast<float>(random.range(0.15, 0.5)));
+        const bool bubble = random.chance(0.3);
+        const Buffer drop = bubble ? layers::bubble(random.range(400.0, 900.0), random.range(1.3, 1.8), random.range(0.015, 0.03))
+                                   : layers::bubble(random.range(900.0, 3200.0), random.range(1.2, 1.9), random.range(0.005, 0.015));
+        out.mixMono(drop, at(time), static_cast<float>(random.range(0.2, 0.6)));
     }
     return out;
 }
@@ -234,6 +236,7 @@ Buffer whale(Random& random)
     // Echoes off the sea floor.
     Delay echo(0.23, 0.35, 0.35, 1500.0);
     echo.process(out.channel(0));
+    out.fadeEdges(0.0, 0.3); // let the echoes die away rather than stop
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace sfxgen::layers {
 
@@ -99,7 +100,7 @@ Buffer click(double hz, double length, std::uint64_t seed)
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double x = static_cast<double>(i) / n;
         // A raised-cosine window: no edge, no click of its own.
-        const double window = 0.5 - 0.5 * std::cos(2.0 * 3.141592653589793 * x);
+        const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * x);
         s[i] = static_cast<float>(band.process(noise.next()) * window * 2.0);
     }
     return out;
