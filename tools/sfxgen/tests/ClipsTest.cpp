@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -71,22 +72,29 @@ TEST_P(EveryClip, IsAudibleCleanAndWithinItsLimits)
     for (int c = 0; c < buffer.channels(); ++c) {
         const auto s = buffer.channel(c);
         ASSERT_GT(s.size(), 1u);
-        double sum = 0.0, square = 0.0, diffSquare = 0.0;
+        double sum = 0.0, square = 0.0;
         for (std::size_t i = 0; i < s.size(); ++i) {
             ASSERT_TRUE(std::isfinite(s[i])) << "frame " << i;
             sum += s[i];
             square += double(s[i]) * s[i];
-            if (i > 0)
-                diffSquare += double(s[i] - s[i - 1]) * (s[i] - s[i - 1]);
         }
         const double n = double(s.size());
         const double rms = std::sqrt(square / n);
         EXPECT_GT(20.0 * std::log10(rms), -40.0) << "channel " << c << " is nearly silent";
         EXPECT_LT(std::abs(sum / n), 1e-3) << "DC offset on channel " << c;
         if (isLoop(clip.kind)) {
-            // The seam must be no bigger a step than the clip's own typical steps.
-            const double typicalStep = std::sqrt(diffSquare / (n - 1));
-            EXPECT_LE(std::abs(s.back() - s.front()), 4.0 * typicalStep + 1e-3) << "click at the loop seam";
+            // Played in a loop, the last frame runs into the first. The curvature there
+            // (second difference) must be no sharper than at 99.9 % of the clip's own frames.
+            std::vector<double> curvature;
+            curvature.reserve(s.size());
+            for (std::size_t i = 1; i + 1 < s.size(); ++i)
+                curvature.push_back(std::abs(double(s[i + 1]) - 2.0 * s[i] + s[i - 1]));
+            auto limit = curvature.begin() + static_cast<std::ptrdiff_t>(curvature.size() * 999 / 1000);
+            std::nth_element(curvature.begin(), limit, curvature.end());
+            const std::size_t last = s.size() - 1;
+            const double intoStart = std::abs(double(s[0]) - 2.0 * s[last] + s[last - 1]);
+            const double pastStart = std::abs(double(s[1]) - 2.0 * s[0] + s[last]);
+            EXPECT_LE(std::max(intoStart, pastStart), *limit + 1e-6) << "click at the loop seam, channel " << c;
         } else {
             EXPECT_LT(std::abs(s.front()), 1e-3) << "click at the start";
             EXPECT_LT(std::abs(s.back()), 1e-3) << "click at the end";
