@@ -1,0 +1,134 @@
+// The runner's command line, scripts and a whole headless run read back through the log and trace.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/app/ScriptInput.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using testing_support::ReadText;
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+TEST(OptionsTest, BadUsageNamesTheOption) {
+    const struct {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "-3"}, "--frames needs a whole number"},
+        {{"--seed", "1.5"}, "--seed needs a whole number"},
+        {{"--monkey", "0"}, "--monkey needs a rate"},
+        {{"--size", "540"}, "--size needs WxH"},
+        {{"--screenshot", "abc.png"}, "--screenshot needs FRAME:FILE.png"},
+        {{"--screenshot", "10:shot.jpg"}, "--screenshot needs FRAME:FILE.png"},
+        {{"--bogus"}, "unknown option \"--bogus\""},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"tarvelo"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Options o;
+        std::string error;
+        EXPECT_FALSE(o.Parse(static_cast<int>(argv.size()), argv.data(), error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(OptionsTest, GoodUsage) {
+    const char* argv[] = {"tarvelo", "--headless", "--frames", "600", "--seed", "9", "--size", "1080x1920",
+                          "--screenshot", "30:a.png", "--screenshot", "60:b.png", "--monkey", "4"};
+    Options o;
+    std::string error;
+    ASSERT_TRUE(o.Parse(14, argv, error)) << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.width, 1080);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[1].first, 60);
+}
+
+TEST(ScriptTest, AMalformedScriptIsRefusedWithTheStepIndex) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([{"frame": 10, "tap": [1, 2]}, {"tap": [1, 2]}])", "step 1: needs \"frame\""},
+        {R"([{"frame": 10, "tap": [1]}])", "step 0: \"tap\" needs [x, y]"},
+        {R"([{"frame": 10, "swipe": [[1, 2]]}])", "step 0: \"swipe\" needs"},
+        {R"([{"frame": 10, "tap": [1, 2], "key": "A"}])", "step 0: needs exactly one of"},
+        {R"([{"frame": 10, "hold": [1, 2], "frames": 0}])", "step 0: \"frames\" must be"},
+        {R"([{"frame": 10, "jump": 1}])", "step 0: unknown key \"jump\""},
+        {R"({"frame": 10})", "a script is a list of steps"},
+        {"[{\"frame\": 10,,}]", "1:"},
+    };
+    for (const auto& [text, message] : cases) {
+        engine::ScriptInput s;
+        std::string error;
+        EXPECT_FALSE(s.Parse(text, error)) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+TEST(RunnerTest, HelpListsTheOptions) {
+    std::string out;
+    EXPECT_EQ(RunGame("--help", out), 0);
+    for (const char* opt : {"--scene", "--headless", "--frames", "--seed", "--script", "--monkey", "--log", "--trace",
+                            "--screenshot", "--size", "--stats", "--data-dir"}) {
+        EXPECT_NE(out.find(opt), std::string::npos) << opt;
+    }
+}
+
+TEST(RunnerTest, BadUsageExitsWithTwoBeforeTheFirstFrame) {
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --frames x", out), 2);
+    EXPECT_NE(out.find("--frames"), std::string::npos);
+    EXPECT_EQ(RunGame("--headless --scene NoSuchScene", out), 2);
+    EXPECT_NE(out.find("unknown scene \"NoSuchScene\"; known scenes:"), std::string::npos) << out;
+    EXPECT_NE(out.find("engine_check"), std::string::npos) << out;
+    const std::string dir = TempDir("badscript");
+    std::ofstream(dir + "/s.json") << R"([{"frame": 5, "tap": [1, 2]}, {"frame": 6}])";
+    EXPECT_EQ(RunGame("--headless --scene engine_check --script " + dir + "/s.json", out), 2);
+    EXPECT_NE(out.find("step 1"), std::string::npos) << out;
+}
+
+TEST(RunnerTest, AScriptedHeadlessRunIsReadBackThroughTheLogAndTrace) {
+    const std::string dir = TempDir("scripted");
+    std::ofstream(dir + "/s.json") << R"([
+      {"frame": 5, "tap": [270, 300]},
+      {"frame": 20, "swipe": [[100, 480], [400, 480]], "frames": 3},
+      {"frame": 40, "key": "Left"}
+    ])";
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --scene engine_check --frames 120 --seed 3 --script " + dir + "/s.json --log " + dir +
+                          "/log.txt --trace " + dir + "/trace.txt",
+                      out),
+              0)
+        << out;
+    const std::string log = ReadText(dir + "/log.txt");
+    EXPECT_NE(log.find("5 touch 0 began 270 300"), std::string::npos) << log;
+    EXPECT_NE(log.find("6 touch 0 ended 270 300"), std::string::npos) << log;
+    EXPECT_NE(log.find("20 touch 0 began 100 480"), std::string::npos) << log;
+    EXPECT_NE(log.find("21 touch 0 moved 200 480"), std::string::npos) << log;
+    EXPECT_NE(log.find("23 touch 0 ended 400 480"), std::string::npos) << log;
+    EXPECT_NE(log.find("40 key Left"), std::string::npos) << log;
+    const std::string trace = ReadText(dir + "/trace.txt");
+    EXPECT_NE(trace.find("0 scene engine_check"), std::string::npos) << trace;
+}
+
+TEST(RunnerTest, TenThousandFramesAllocateNothingInSteadyPlay) {
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --scene engine_check --frames 10000 --stats", out), 0) << out;
+    EXPECT_NE(out.find("heap allocations per frame in steady play (after frame 60): mean 0.000, max 0"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find(": ok"), std::string::npos) << out;
+}
+
+TEST(RunnerTest, TheMonkeyPlaysWithoutCrashing) {
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --scene engine_check --frames 3000 --seed 11 --monkey 20", out), 0) << out;
+}
+
+}  // namespace

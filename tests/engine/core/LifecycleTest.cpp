@@ -1,0 +1,209 @@
+// Lifecycle order of components: creation, enable, first frame, per frame, disable, destruction.
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/data/Registry.h"
+#include "engine/time/Time.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+std::string gNextLabel = "r";
+
+class Recorder : public engine::Component {
+public:
+    std::string label = gNextLabel;
+    bool deactivateOnEnable = false;
+    bool throwOnUpdate = false;
+
+protected:
+    void OnCreate() override { gEvents.push_back(label + ".create"); }
+    void OnEnable() override {
+        gEvents.push_back(label + ".enable");
+        if (deactivateOnEnable) GetObject().SetActive(false);
+    }
+    void OnFirstFrame() override { gEvents.push_back(label + ".first@" + std::to_string(engine::Time::FrameCount())); }
+    void OnUpdate() override {
+        gEvents.push_back(label + ".update@" + std::to_string(engine::Time::FrameCount()));
+        if (throwOnUpdate) throw std::runtime_error("boom");
+    }
+    void OnDisable() override { gEvents.push_back(label + ".disable"); }
+    void OnDestroy() override { gEvents.push_back(label + ".destroy"); }
+};
+
+// Activates another object from its per-frame step, to check when that object's first frame comes.
+class Activator : public engine::Component {
+public:
+    engine::Ref<engine::Object> target;
+    int atFrame = 2;
+
+protected:
+    void OnUpdate() override {
+        if (engine::Time::FrameCount() == atFrame && target) {
+            target->SetActive(true);
+            gEvents.push_back("activated@" + std::to_string(engine::Time::FrameCount()));
+        }
+    }
+};
+
+class LifecycleTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        gEvents.clear();
+    }
+    Recorder* Make(const std::string& label, bool active = true) {
+        engine::Object* o = World().CreateObject(label);
+        o->SetActive(active);
+        gNextLabel = label;
+        return o->AddComponent<Recorder>();
+    }
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AddedAtRunTimeCreatesAndEnablesBeforeReturning) {
+    Make("a");
+    EXPECT_EQ(gEvents, (Events{"a.create", "a.enable"}));
+    Frames(2);
+    EXPECT_EQ(gEvents, (Events{"a.create", "a.enable", "a.first@1", "a.update@1", "a.update@2"}));
+}
+
+TEST_F(LifecycleTest, CreatedInactiveWaitsForItsFirstActivation) {
+    Recorder* r = Make("a", false);
+    // Added while active (at creation), then deactivated: created, enabled, disabled.
+    gEvents.clear();
+    engine::Object* o = World().CreateObject("b");
+    o->SetActive(false);
+    gNextLabel = "b";
+    o->AddComponent<Recorder>();
+    EXPECT_TRUE(gEvents.empty());
+    Frames(1);
+    EXPECT_TRUE(gEvents.empty());
+    o->SetActive(true);
+    EXPECT_EQ(gEvents, (Events{"b.create", "b.enable"}));
+    (void)r;
+}
+
+TEST_F(LifecycleTest, ActivatedMidFrameGetsItsFirstFrameNextFrame) {
+    engine::Object* target = World().CreateObject("t");
+    target->SetActive(false);
+    gNextLabel = "t";
+    target->AddComponent<Recorder>();
+    auto* act = World().CreateObject("act")->AddComponent<Activator>();
+    act->target = target;
+    Frames(3);
+    EXPECT_EQ(gEvents, (Events{"t.create", "t.enable", "activated@2", "t.first@3", "t.update@3"}));
+}
+
+TEST_F(LifecycleTest, FirstFrameRunsOnceAcrossReactivation) {
+    Recorder* r = Make("a");
+    Frames(1);
+    r->GetObject().SetActive(false);
+    r->GetObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(gEvents, (Events{"a.create", "a.enable", "a.first@1", "a.update@1", "a.disable", "a.enable", "a.update@2"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingInsideEnableStopsCleanly) {
+    engine::Object* o = World().CreateObject("a");
+    o->SetActive(false);
+    gNextLabel = "a";
+    auto* r = o->AddComponent<Recorder>();
+    r->deactivateOnEnable = true;
+    o->SetActive(true);
+    Frames(2);
+    EXPECT_FALSE(o->ActiveInHierarchy());
+    EXPECT_EQ(gEvents, (Events{"a.create", "a.enable", "a.disable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTwiceIsHarmless) {
+    Recorder* r = Make("a");
+    engine::Ref<engine::Object> ref(&r->GetObject());
+    World().Destroy(&r->GetObject());
+    World().Destroy(&r->GetObject());
+    EXPECT_TRUE(ref);  // still there until the end of the frame
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(gEvents, (Events{"a.create", "a.enable", "a.first@1", "a.update@1", "a.disable", "a.destroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentRunsItsDisableFirst) {
+    Recorder* r = Make("a");
+    engine::Ref<Recorder> ref(r);
+    World().Destroy(r);
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(gEvents, (Events{"a.create", "a.enable", "a.first@1", "a.update@1", "a.disable", "a.destroy"}));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndPerFrameOrderIsCreationOrder) {
+    engine::Object* parent = World().CreateObject("p");
+    Recorder* c1 = Make("c1");
+    Recorder* c2 = Make("c2");
+    c1->GetObject().SetParent(parent);
+    c2->GetObject().SetParent(parent);
+    gEvents.clear();
+    Frames(1);
+    EXPECT_EQ(gEvents, (Events{"c1.first@1", "c2.first@1", "c1.update@1", "c2.update@1"}));
+    gEvents.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(c1->GetObject().ActiveInHierarchy());
+    EXPECT_TRUE(c1->GetObject().ActiveSelf());
+    Frames(1);
+    EXPECT_EQ(gEvents, (Events{"c1.disable", "c2.disable"}));
+}
+
+TEST_F(LifecycleTest, AnExceptionInAStepIsLoggedAndTheGameGoesOn) {
+    Recorder* r = Make("a");
+    r->throwOnUpdate = true;
+    Frames(3);
+    EXPECT_EQ(engine::Log::ExceptionCount(), 3);
+    EXPECT_TRUE(Logged("exception in a"));
+    EXPECT_TRUE(Logged("OnUpdate: boom"));
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
+    engine::Object* parent = World().CreateObject("p");
+    parent->SetPosition({2, 3, 0});
+    parent->SetLocalEulerAngles({0, 0, 90});
+    parent->SetLocalScale({2, 2, 1});
+    engine::Object* child = World().CreateObject("c");
+    child->SetPosition({1, 1, 0});
+    child->SetParent(parent, true);
+    const engine::Vec3 p = child->Position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-5);
+    EXPECT_NEAR(p.y, 1.0f, 1e-5);
+    EXPECT_NEAR(child->LossyScale().x, 1.0f, 1e-5);
+    EXPECT_NEAR(child->EulerAngles().z, 0.0f, 1e-3);
+    EXPECT_EQ(parent->Find("c"), child);
+    EXPECT_EQ(World().FindPath("p/c"), child);
+}
+
+TEST_F(LifecycleTest, FindObjectReturnsTheFirstActiveMatchAndFindChildSeesInactive) {
+    engine::Object* a = World().CreateObject("x");
+    engine::Object* b = World().CreateObject("x");
+    a->SetActive(false);
+    EXPECT_EQ(World().FindObject("x"), b);
+    engine::Object* parent = World().CreateObject("p");
+    engine::Object* hidden = World().CreateObject("h", parent);
+    hidden->SetActive(false);
+    EXPECT_EQ(parent->Find("h"), hidden);
+    EXPECT_EQ(World().FindObject("h"), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentLookupIncludesInactiveDescendantsWhenAsked) {
+    engine::Object* parent = World().CreateObject("p");
+    Recorder* r = Make("c", false);
+    r->GetObject().SetParent(parent);
+    EXPECT_EQ(parent->GetComponentInChildren<Recorder>(false), nullptr);
+    EXPECT_EQ(parent->GetComponentInChildren<Recorder>(true), r);
+}
+
+}  // namespace
+
+ENGINE_REGISTER_COMPONENT(Recorder, "Test.Recorder");
+ENGINE_REGISTER_COMPONENT(Activator, "Test.Activator");

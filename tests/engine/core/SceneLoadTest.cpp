@@ -1,0 +1,173 @@
+// Scene data checked at load: each bad scene is refused with the file, the object and the field.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/data/Registry.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/time/Time.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class Target : public engine::Component {};
+
+class Configured : public engine::Component {
+public:
+    int count = 0;
+    float speed = 1.0f;
+    std::string label;
+    engine::Vec3 offset{};
+    engine::Ref<engine::Object> other;
+    engine::Ref<Target> target;
+    engine::Ref<Target> required;
+    std::vector<int> values;
+    static void Describe(engine::TypeBuilder<Configured>& b) {
+        b.Field("count", &Configured::count)
+            .Field("speed", &Configured::speed)
+            .Field("label", &Configured::label)
+            .Field("offset", &Configured::offset)
+            .Field("other", &Configured::other)
+            .Field("target", &Configured::target)
+            .Field("required", &Configured::required)
+            .Required()
+            .Field("values", &Configured::values)
+            .Validate([](const Configured& c, engine::ValidationReport& r) {
+                if (c.count < 0) r.Fail("count", "must be 0 or more");
+            });
+    }
+};
+
+class SceneLoadTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = testing_support::TempDir("scenes");
+        std::filesystem::create_directories(dir_ + "/scenes");
+        previous_ = engine::SceneLoader::AssetDir();
+        engine::SceneLoader::SetAssetDir(dir_);
+    }
+    void TearDown() override {
+        engine::SceneLoader::SetAssetDir(previous_);
+        EngineTest::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ + "/scenes/" + name + ".json") << text;
+    }
+    std::string dir_, previous_;
+};
+
+std::string Scene(const std::string& component) {
+    return R"({"objects": [ {"name": "T", "components": [{"type": "Test.Target"}]},
+      {"name": "Root", "children": [ {"name": "Thing", "components": [)" +
+           component + R"(]} ]} ]})";
+}
+
+TEST_F(SceneLoadTest, AGoodSceneLoadsWithItsReferences) {
+    Write("good", Scene(R"({"type": "Test.Configured", "count": 3, "speed": 2.5, "label": "hi", "offset": [1, 2],
+        "other": "T", "target": "T", "required": "T", "values": [1, 2, 3]})"));
+    ASSERT_TRUE(World().ActivateSceneNow("good"));
+    EXPECT_EQ(World().ActiveSceneName(), "good");
+    auto* c = World().FindPath("Root/Thing")->GetComponent<Configured>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->count, 3);
+    EXPECT_EQ(c->label, "hi");
+    EXPECT_EQ(c->offset, (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(c->target.get(), World().FindPath("T")->GetComponent<Target>());
+    EXPECT_EQ(c->values.size(), 3u);
+    EXPECT_TRUE(Traced("scene good"));
+}
+
+TEST_F(SceneLoadTest, BadScenesAreRefusedWithTheFileObjectAndField) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"malformed", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "scenes/malformed.json:2:"},
+        {"unknowncomp", Scene(R"({"type": "NoSuchComponent"})"), "scenes/unknowncomp.json: Root/Thing: unknown component \"NoSuchComponent\""},
+        {"unknownfield", Scene(R"({"type": "Test.Configured", "required": "T", "sped": 2})"),
+         "scenes/unknownfield.json: Root/Thing: Test.Configured: unknown field \"sped\""},
+        {"wrongtype", Scene(R"({"type": "Test.Configured", "required": "T", "count": "three"})"),
+         "scenes/wrongtype.json: Root/Thing: Test.Configured.count: expected an integer, found a text"},
+        {"unresolved", Scene(R"({"type": "Test.Configured", "required": "T", "other": "Nowhere/Else"})"),
+         "scenes/unresolved.json: Root/Thing: Test.Configured.other: no object \"Nowhere/Else\""},
+        {"wrongcomponent", Scene(R"({"type": "Test.Configured", "required": "Root"})"),
+         "scenes/wrongcomponent.json: Root/Thing: Test.Configured.required: object \"Root\" has no Test.Target"},
+        {"unset", Scene(R"({"type": "Test.Configured"})"),
+         "scenes/unset.json: Root/Thing: Test.Configured.required: a required reference is not set"},
+        {"invalid", Scene(R"({"type": "Test.Configured", "required": "T", "count": -1})"),
+         "scenes/invalid.json: Root/Thing: Test.Configured.count: must be 0 or more"},
+        {"badlist", Scene(R"({"type": "Test.Configured", "required": "T", "values": [1, "x"]})"),
+         "scenes/badlist.json: Root/Thing: Test.Configured.values: item 1: expected an integer"},
+        {"noname", R"({"objects": [ {"tag": "x"} ]})", "scenes/noname.json: ?: an object needs a name"},
+    };
+    Write("keep", Scene(R"({"type": "Test.Target"})"));
+    ASSERT_TRUE(World().ActivateSceneNow("keep"));
+    for (const auto& c : cases) {
+        Write(c.name, c.text);
+        engine::Log::ClearCaptured();
+        EXPECT_FALSE(World().ActivateSceneNow(c.name)) << c.name;
+        EXPECT_TRUE(Logged(c.message)) << c.name << ": " << (engine::Log::Captured().empty() ? "" : engine::Log::Captured().back());
+        EXPECT_EQ(World().ActiveSceneName(), "keep") << "the previous scene keeps running";
+    }
+}
+
+TEST_F(SceneLoadTest, AnUnknownSceneNameIsALoggedErrorNamingTheKnownScenes) {
+    Write("alpha", R"({"objects": []})");
+    EXPECT_FALSE(World().LoadScene("beta"));
+    EXPECT_TRUE(Logged("unknown scene \"beta\"; known scenes: alpha"));
+}
+
+TEST_F(SceneLoadTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+    Write("a", R"({"objects": [ {"name": "A"} ]})");
+    Write("b", R"({"objects": [ {"name": "B"} ]})");
+    ASSERT_TRUE(World().ActivateSceneNow("a"));
+    auto load = World().LoadSceneAsync("b");
+    ASSERT_TRUE(load);
+    Frames(5);
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(World().ActiveSceneName(), "a");
+    load->SetAllowSceneActivation(true);
+    Frames(1);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_EQ(World().ActiveSceneName(), "b");
+    EXPECT_EQ(World().FindObject("A"), nullptr);
+    EXPECT_NE(World().FindObject("B"), nullptr);
+}
+
+std::vector<std::string> gOrder;
+class Noisy : public engine::Component {
+public:
+    std::string label;
+    static void Describe(engine::TypeBuilder<Noisy>& b) { b.Field("label", &Noisy::label); }
+
+protected:
+    void OnCreate() override { gOrder.push_back(label + ".create"); }
+    void OnDisable() override { gOrder.push_back(label + ".disable"); }
+    void OnDestroy() override { gOrder.push_back(label + ".destroy"); }
+};
+
+TEST_F(SceneLoadTest, ASwitchRunsTheOldScenesStepsBeforeTheNewOnesAndKeepsSurvivors) {
+    Write("one", R"({"objects": [ {"name": "Old", "components": [{"type": "Test.Noisy", "label": "old"}]},
+                                   {"name": "Keep", "components": [{"type": "Test.Noisy", "label": "keep"}]} ]})");
+    Write("two", R"({"objects": [ {"name": "New", "components": [{"type": "Test.Noisy", "label": "new"}]} ]})");
+    gOrder.clear();
+    ASSERT_TRUE(World().ActivateSceneNow("one"));
+    World().FindObject("Keep")->DontDestroyOnLoad();
+    gOrder.clear();
+    ASSERT_TRUE(World().LoadScene("two"));
+    EXPECT_EQ(World().ActiveSceneName(), "one") << "a load at once takes effect at the end of the frame";
+    Frames(1);
+    EXPECT_EQ(gOrder, (std::vector<std::string>{"old.disable", "old.destroy", "new.create"}));
+    EXPECT_NE(World().FindObject("Keep"), nullptr);
+}
+
+}  // namespace
+
+ENGINE_REGISTER_COMPONENT(Target, "Test.Target");
+ENGINE_REGISTER_COMPONENT(Configured, "Test.Configured");
+ENGINE_REGISTER_COMPONENT(Noisy, "Test.Noisy");
