@@ -141,19 +141,6 @@ void Buffer::fadeEdges(double inSeconds, double outSeconds)
     }
 }
 
-void Buffer::foldLoop(std::size_t loopFrames)
-{
-    if (loopFrames == 0 || loopFrames >= frames_)
-        return;
-    Buffer folded(channels_, loopFrames);
-    for (int c = 0; c < channels_; ++c) {
-        const auto in = channel(c);
-        for (std::size_t i = 0; i < frames_; ++i)
-            folded.addWrapped(c, static_cast<std::ptrdiff_t>(i), in[i]);
-    }
-    *this = std::move(folded);
-}
-
 void Buffer::crossfadeLoop(std::size_t loopFrames)
 {
     if (loopFrames == 0 || loopFrames >= frames_)

@@ -47,9 +47,6 @@ public:
     /// Linear fades at both ends, so a one-shot starts and stops without a click.
     void fadeEdges(double inSeconds, double outSeconds);
 
-    /// Folds everything past loopFrames back onto the start, then cuts the buffer to
-    /// loopFrames: note tails that ring over the end sound at the start of the loop.
-    void foldLoop(std::size_t loopFrames);
     /// Turns a buffer rendered longer than loopFrames into a seamless loop of loopFrames:
     /// the part past the end is crossfaded (equal power) into the start.
     void crossfadeLoop(std::size_t loopFrames);
