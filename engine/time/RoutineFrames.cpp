@@ -15,8 +15,10 @@ struct FreeList {
     std::vector<void*> blocks;
 };
 
+// Never destroyed: frames may be released during static destruction, and the
+// recycled blocks stay reachable for leak checkers.
 FreeList* Lists() {
-    static FreeList lists[kClasses];
+    static FreeList* lists = new FreeList[kClasses];
     return lists;
 }
 
