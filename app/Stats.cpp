@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <new>
 
+// The counting allocator hands out malloc'd blocks, so its deletes free them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<uint64_t> gAllocations{0};
 }
