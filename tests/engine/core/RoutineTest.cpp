@@ -173,6 +173,14 @@ TEST_F(RoutineTest, DelayedCallsOfAnUnknownOperationAreLogged) {
     EXPECT_TRUE(Logged("no operation \"NoSuchThing\""));
 }
 
+TEST_F(RoutineTest, TimeScaleChangesAreTraced) {
+    engine::Time::SetTimeScale(0.0f);
+    engine::Time::SetTimeScale(0.0f);  // no change, no line
+    engine::Time::SetTimeScale(1.0f);
+    EXPECT_TRUE(Traced("0 timescale 0"));
+    EXPECT_TRUE(Traced("0 timescale 1"));
+}
+
 }  // namespace
 
 ENGINE_REGISTER_COMPONENT(Timed, "Test.Timed");
