@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/data/Registry.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+
+class Canvas;
+
+/// Something an interface canvas draws (Image, Text). Its rectangle is its object's
+/// UIRect (see UIRect::CornersOf). The renderer draws it with DrawColor(): the colour
+/// that scene data, code and animations set, times the tint a button puts on it.
+/// An active and enabled graphic with raycastTarget stops touches: the topmost one
+/// under a finger is the element the finger is on.
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    /// Multiplies color when drawn; set by a button's pressed, highlighted and disabled states.
+    Color tint = Color::White();
+
+    /// color times tint, what the renderer draws.
+    Color DrawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+    void SetColor(Color c) { color = c; }
+    void SetAlpha(float a) { color.a = a; }
+    /// The nearest enabled canvas above it, or nullptr (then it is not drawn).
+    Canvas* GetCanvas() const;
+    /// True when p (in its canvas's space: screen pixels, or world units for a world canvas)
+    /// lies inside its rectangle, edges included; a rectangle squashed to nothing holds no point.
+    bool ContainsPoint(Vec2 p) const;
+
+    static void Describe(TypeBuilder<Graphic>& b);
+};
+
+}  // namespace engine

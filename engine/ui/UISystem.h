@@ -1,0 +1,82 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/app/System.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec2.h"
+#include "engine/ui/PointerEvent.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class Object;
+
+/// The interface's frame steps.
+///  - After input: hit-tests the frame's touches (all of them, captured ones included; the
+///    mouse arrives as finger 0) against the active raycast-target graphics, topmost first
+///    (screen canvases before world canvases, higher sortOrder first, later in the draw
+///    order first), and sends pointer events to the handlers on the hit object or the
+///    nearest ancestor that has one. A touch that begins on an element with a pointer
+///    handler (a button, a drag handler, an event trigger) is captured, so the world's
+///    Input::Touches() does not see it. A button is pressed when its finger lifts over it.
+///  - End of frame: lays out every canvas and UIRect and rebuilds the draw list.
+class UISystem : public System {
+public:
+    /// One graphic to draw and the canvas layer it belongs to.
+    struct DrawItem {
+        Graphic* graphic = nullptr;
+        Canvas* canvas = nullptr;
+    };
+
+    /// The running interface system, or nullptr.
+    static UISystem* Current() { return current_; }
+
+    void Start(const EngineConfig& config) override;
+    void AfterInput() override;
+    void EndOfFrame() override;
+    void Stop() override;
+
+    /// The graphics to draw this frame, back to front: world canvases first, then screen
+    /// canvases, each group by sortOrder, each canvas in hierarchy order (a parent before its
+    /// children, siblings in order). Valid from the end of the frame until the next frame
+    /// begins (the renderer reads it in its render step).
+    const std::vector<DrawItem>& DrawList() const { return drawList_; }
+    /// Lays out every canvas and element and rebuilds the draw list now.
+    void Rebuild();
+    /// The topmost raycast-target graphic's object under a screen point, or nullptr.
+    Object* Pick(Vec2 screen);
+
+    /// Pixels a finger must move before a drag begins (scaled with the screen's height from 10 at 960).
+    float DragThreshold() const;
+
+private:
+    struct Finger {
+        bool used = false;
+        int id = 0;
+        Vec2 pressPosition{};
+        Vec2 lastPosition{};
+        Ref<Object> press;     // the object whose down/up handlers got the press
+        Ref<Object> click;     // the object with the click handler pressed
+        Ref<Object> drag;      // the object with the drag handler
+        Ref<Object> hovered;   // the topmost element under the finger
+        bool dragging = false;
+        bool eligibleForClick = false;
+        bool seen = false;
+    };
+    void CollectLayer(Canvas& layer, Object& o);
+    Finger* FindFinger(int id);
+    void Began(Finger& f, Vec2 pos);
+    void Moved(Finger& f, Vec2 pos);
+    void Ended(Finger& f, Vec2 pos, bool canceled);
+    void Hover(Finger& f, Object* now, const PointerEvent& e);
+
+    std::vector<DrawItem> drawList_;
+    std::vector<Canvas*> layers_;
+    std::array<Finger, 10> fingers_{};
+    bool dirty_ = true;
+    static UISystem* current_;
+};
+
+}  // namespace engine
