@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/animation/IColorTarget.h"
 #include "engine/core/Component.h"
 #include "engine/data/Registry.h"
 #include "engine/math/Color.h"
@@ -12,8 +13,9 @@ class Canvas;
 /// UIRect (see UIRect::CornersOf). The renderer draws it with DrawColor(): the colour
 /// that scene data, code and animations set, times the tint a button puts on it.
 /// An active and enabled graphic with raycastTarget stops touches: the topmost one
-/// under a finger is the element the finger is on.
-class Graphic : public Component {
+/// under a finger is the element the finger is on. Canvas groups above it fade it
+/// further (the draw list carries their alpha) and can let touches through.
+class Graphic : public Component, public IColorTarget {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
@@ -24,6 +26,8 @@ public:
     Color DrawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
     void SetColor(Color c) { color = c; }
     void SetAlpha(float a) { color.a = a; }
+    Color AnimatedColor() const override { return color; }
+    void SetAnimatedColor(Color c) override { color = c; }
     /// The nearest enabled canvas above it, or nullptr (then it is not drawn).
     Canvas* GetCanvas() const;
     /// True when p (in its canvas's space: screen pixels, or world units for a world canvas)

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/animation/IFillTarget.h"
 #include "engine/data/Registry.h"
 #include "engine/ui/Graphic.h"
 
@@ -25,7 +26,7 @@ enum class FillMethod : uint8_t { Horizontal, Vertical, Radial90, Radial180, Rad
 /// 1 top; Radial90 the corner 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right;
 /// Radial180 and Radial360 the edge 0 bottom, 1 left, 2 top, 3 right. Radial fills turn
 /// clockwise from the origin when fillClockwise is set.
-class Image : public Graphic {
+class Image : public Graphic, public IFillTarget {
 public:
     enum OriginHorizontal : int { Left = 0, Right = 1 };
     enum OriginVertical : int { Bottom = 0, Top = 1 };
@@ -46,6 +47,7 @@ public:
     float FillAmount() const { return fillAmount_; }
     /// Clamps to 0..1 (NaN gives 0).
     void SetFillAmount(float amount);
+    void SetAnimatedFill(float amount) override { SetFillAmount(amount); }
     void SetSprite(std::string_view name) { sprite.assign(name); }
 
     static void Describe(TypeBuilder<Image>& b);

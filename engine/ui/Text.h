@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/animation/ITextTarget.h"
 #include "engine/data/Registry.h"
 #include "engine/ui/Graphic.h"
 
@@ -18,13 +19,14 @@ enum class TextAnchor : uint8_t {
 /// wrapped at its width. The renderer rasterizes it again only when Revision()
 /// changes: setting the same text again changes nothing and allocates nothing, and
 /// numbers are formatted into a reused buffer.
-class Text : public Graphic {
+class Text : public Graphic, public ITextTarget {
 public:
     Text();
 
     const std::string& GetText() const { return text_; }
     /// Replaces the text; the revision moves on only when it differs.
     void SetText(std::string_view text);
+    void SetAnimatedText(std::string_view text) override { SetText(text); }
     /// Shows prefix + the integer + suffix ("Score: 12"), without allocating once warm.
     void SetInt(int64_t value, std::string_view prefix = {}, std::string_view suffix = {});
     /// Shows prefix + the number by pattern "0.#" (at most one decimal) or "0" (whole) + suffix.

@@ -28,6 +28,8 @@ public:
     struct DrawItem {
         Graphic* graphic = nullptr;
         Canvas* canvas = nullptr;
+        /// The alpha of the canvas groups above it (multiply DrawColor().a by it).
+        float alpha = 1.0f;
     };
 
     /// The running interface system, or nullptr.
