@@ -92,26 +92,11 @@ void World::Deactivate(Component& c) {
         if (it != pendingUpdates_.end()) {
             pendingUpdates_.erase(it);
         } else {
-            auto pos = std::lower_bound(updates_.begin(), updates_.end(), &c, [](Component* a, Component* b) {
-                // nullptr slots keep their place: compare by the neighbour's sequence
-                return a && a->sequence_ < b->sequence_;
-            });
-            // Removed slots may sit between: search linearly from the bound.
-            for (auto i = pos; i != updates_.end(); ++i) {
-                if (*i == &c) {
-                    *i = nullptr;
-                    updatesDirty_ = true;
-                    break;
-                }
-            }
-            if (!updatesDirty_) {
-                for (auto& slot : updates_) {
-                    if (slot == &c) {
-                        slot = nullptr;
-                        updatesDirty_ = true;
-                        break;
-                    }
-                }
+            // The list is compacted after the per-frame pass: leave a hole now.
+            auto slot = std::find(updates_.begin(), updates_.end(), &c);
+            if (slot != updates_.end()) {
+                *slot = nullptr;
+                updatesDirty_ = true;
             }
         }
     }
