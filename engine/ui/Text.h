@@ -43,6 +43,7 @@ public:
     static void Describe(TypeBuilder<Text>& b);
 
 private:
+    void SetTextOperation(std::string text);
     std::string text_;
     std::string scratch_;
     int fontSize_ = 32;

@@ -62,6 +62,8 @@ protected:
     void OnEnable() override;
 
 private:
+    /// The size from the parent's size, anchors and sizeDelta (ignoring a canvas on the object).
+    Vec2 OwnSize() const;
     Vec2 placed_{};            // the local position this rect last wrote
     const Object* placedParent_ = nullptr;
     bool hasPlaced_ = false;

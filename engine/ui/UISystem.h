@@ -67,9 +67,9 @@ private:
         bool eligibleForClick = false;
         bool seen = false;
     };
-    void CollectLayer(Canvas& layer, Object& o);
+    void CollectLayer(Canvas& layer, Object& o, float alpha);
     Finger* FindFinger(int id);
-    void Began(Finger& f, Vec2 pos);
+    void Began(Finger& f, int id, Vec2 pos);
     void Moved(Finger& f, Vec2 pos);
     void Ended(Finger& f, Vec2 pos, bool canceled);
     void Hover(Finger& f, Object* now, const PointerEvent& e);

@@ -1,0 +1,142 @@
+#include "engine/audio/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/data/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kFirstChannels = 32;
+constexpr int kMostChannels = 256;
+}  // namespace
+
+SdlMixer::SdlMixer() = default;
+
+SdlMixer::~SdlMixer() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [clip, chunk] : chunks_) {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    chunks_.clear();
+    Mix_CloseAudio();
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlMixer::Open(std::string& error) {
+    if (open_) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = std::string("SDL audio: ") + SDL_GetError();
+            return false;
+        }
+        ownsSubsystem_ = true;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = std::string("SDL_mixer: ") + Mix_GetError();
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsSubsystem_ = false;
+        return false;
+    }
+    const int n = Mix_AllocateChannels(kFirstChannels);
+    channels_.assign(static_cast<size_t>(std::max(n, 0)), Channel{});
+    open_ = true;
+    return true;
+}
+
+Mix_Chunk* SdlMixer::Chunk(const AudioClip& clip) {
+    if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.Path().c_str());
+    if (!chunk) Log::Error("cannot load the sound " + clip.Path() + ": " + Mix_GetError());
+    chunks_.emplace(&clip, chunk);  // a failed load is not retried every play
+    return chunk;
+}
+
+int SdlMixer::ChannelOf(uint32_t voice) const {
+    if (voice == 0) return -1;
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        if (channels_[i].voice == voice) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void SdlMixer::Apply(int channel) {
+    const float v = std::clamp(channels_[static_cast<size_t>(channel)].volume * master_, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+uint32_t SdlMixer::Start(const AudioClip& clip, float volume, bool loop) {
+    if (!open_) return 0;
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return 0;
+    int channel = -1;
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        if (!Mix_Playing(static_cast<int>(i))) {
+            channel = static_cast<int>(i);
+            break;
+        }
+    }
+    if (channel < 0 && channels_.size() < static_cast<size_t>(kMostChannels)) {
+        channel = static_cast<int>(channels_.size());
+        const int n = Mix_AllocateChannels(static_cast<int>(std::min(channels_.size() * 2, static_cast<size_t>(kMostChannels))));
+        channels_.resize(static_cast<size_t>(std::max(n, 0)));
+        if (channel >= n) channel = -1;
+    }
+    if (channel < 0) return 0;  // every channel busy: this sound is dropped
+    const uint32_t id = next_++;
+    if (next_ == 0) next_ = 1;
+    channels_[static_cast<size_t>(channel)] = {id, volume};
+    Apply(channel);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        channels_[static_cast<size_t>(channel)].voice = 0;
+        return 0;
+    }
+    return id;
+}
+
+void SdlMixer::Stop(uint32_t voice) {
+    const int c = ChannelOf(voice);
+    if (c < 0) return;
+    Mix_HaltChannel(c);
+    channels_[static_cast<size_t>(c)].voice = 0;
+}
+
+void SdlMixer::StopAll() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (Channel& c : channels_) c.voice = 0;
+}
+
+bool SdlMixer::IsPlaying(uint32_t voice) const {
+    const int c = ChannelOf(voice);
+    return c >= 0 && Mix_Playing(c) != 0;
+}
+
+void SdlMixer::SetVolume(uint32_t voice, float volume) {
+    const int c = ChannelOf(voice);
+    if (c < 0) return;
+    channels_[static_cast<size_t>(c)].volume = volume;
+    Apply(c);
+}
+
+void SdlMixer::SetMasterVolume(float volume) {
+    master_ = volume;
+    for (size_t i = 0; i < channels_.size(); ++i) Apply(static_cast<int>(i));
+}
+
+void SdlMixer::SetPaused(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+}  // namespace engine

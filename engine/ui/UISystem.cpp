@@ -1,0 +1,302 @@
+#include "engine/ui/UISystem.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/data/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/IBeginDragHandler.h"
+#include "engine/ui/IDragHandler.h"
+#include "engine/ui/IEndDragHandler.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerEnterHandler.h"
+#include "engine/ui/IPointerExitHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+
+// Before the systems that move things: the interface takes its touches first.
+ENGINE_SYSTEM(UISystem, 10);
+
+UISystem* UISystem::current_ = nullptr;
+
+namespace {
+
+bool Live(const Component& c) { return !c.IsDestroyed() && c.IsActiveAndEnabled(); }
+
+/// The object itself or its nearest ancestor with an active handler of that kind.
+template <typename H>
+Object* FindHandler(Object* o) {
+    for (; o; o = o->Parent()) {
+        for (const auto& c : o->Components()) {
+            if (Live(*c) && dynamic_cast<H*>(c.get())) return o;
+        }
+    }
+    return nullptr;
+}
+
+bool HasAnyHandler(Object* o) {
+    return FindHandler<IPointerDownHandler>(o) || FindHandler<IPointerUpHandler>(o) ||
+           FindHandler<IPointerClickHandler>(o) || FindHandler<IPointerEnterHandler>(o) ||
+           FindHandler<IPointerExitHandler>(o) || FindHandler<IBeginDragHandler>(o) || FindHandler<IDragHandler>(o) ||
+           FindHandler<IEndDragHandler>(o);
+}
+
+/// Calls every active handler of that kind on the object; an exception is logged at this boundary.
+template <typename H, typename F>
+void Send(Object* o, const char* what, F&& call) {
+    if (!o) return;
+    for (size_t i = 0; i < o->Components().size(); ++i) {
+        Component* c = o->Components()[i].get();
+        if (!Live(*c)) continue;
+        H* h = dynamic_cast<H*>(c);
+        if (!h) continue;
+        try {
+            call(*h);
+        } catch (const std::exception& e) {
+            Log::CountException();
+            Log::Error("exception in " + o->Path() + " " + std::string(c->TypeName()) + "." + what + ": " + e.what());
+        }
+    }
+}
+
+bool IsAncestorOrSelf(const Object* a, const Object* of) {
+    for (const Object* o = of; o; o = o->Parent()) {
+        if (o == a) return true;
+    }
+    return false;
+}
+
+/// Sort key of a canvas layer: world canvases first, then by sortOrder, then load order.
+bool DrawsBefore(const Canvas& a, const Canvas& b) {
+    const int wa = a.renderMode == CanvasRenderMode::WorldSpace ? 0 : 1;
+    const int wb = b.renderMode == CanvasRenderMode::WorldSpace ? 0 : 1;
+    if (wa != wb) return wa < wb;
+    if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+    return a.GetObject().Sequence() < b.GetObject().Sequence();
+}
+
+}  // namespace
+
+void UISystem::Start(const EngineConfig&) {
+    current_ = this;
+    drawList_.reserve(256);
+    layers_.reserve(16);
+    fingers_ = {};
+    dirty_ = true;
+}
+
+void UISystem::Stop() {
+    if (current_ == this) current_ = nullptr;
+    drawList_.clear();
+    layers_.clear();
+}
+
+float UISystem::DragThreshold() const {
+    const int h = Input::ScreenHeight();
+    return 10.0f * static_cast<float>(h > 0 ? h : 960) / 960.0f;
+}
+
+void UISystem::Rebuild() {
+    layers_.clear();
+    for (Canvas* c : Canvas::All()) {
+        if (!Live(*c) || !c->IsLayer()) continue;
+        // Insertion sort: a handful of canvases, and no allocation.
+        layers_.push_back(c);
+        for (size_t i = layers_.size() - 1; i > 0 && DrawsBefore(*layers_[i], *layers_[i - 1]); --i) {
+            std::swap(layers_[i], layers_[i - 1]);
+        }
+    }
+    drawList_.clear();
+    for (Canvas* layer : layers_) {
+        layer->Layout();
+        CollectLayer(*layer, layer->GetObject(), 1.0f);
+    }
+    dirty_ = false;
+}
+
+void UISystem::CollectLayer(Canvas& layer, Object& o, float alpha) {
+    if (!o.ActiveInHierarchy()) return;
+    for (const auto& c : o.Components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas != &layer) {
+            // A disabled canvas hides what it holds; one with its own sorting is a layer of its own.
+            if (!canvas->Enabled() || canvas->overrideSorting) return;
+        }
+    }
+    for (const auto& c : o.Components()) {
+        if (c->IsDestroyed() || !c->Enabled()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+            alpha *= group->alpha < 0.0f ? 0.0f : (group->alpha > 1.0f ? 1.0f : group->alpha);
+        }
+    }
+    for (const auto& c : o.Components()) {
+        if (c->IsDestroyed() || !c->Enabled()) continue;
+        if (auto* rect = dynamic_cast<UIRect*>(c.get())) rect->Layout();
+    }
+    for (const auto& c : o.Components()) {
+        if (!Live(*c)) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) drawList_.push_back({g, &layer, alpha});
+    }
+    for (const auto& child : o.Children()) CollectLayer(layer, *child, alpha);
+}
+
+Object* UISystem::Pick(Vec2 screen) {
+    if (dirty_) Rebuild();
+    const Camera* camera = nullptr;
+    bool cameraLooked = false;
+    for (size_t i = drawList_.size(); i-- > 0;) {
+        const DrawItem& item = drawList_[i];
+        Graphic* g = item.graphic;
+        if (!g->raycastTarget || !Live(*g)) continue;
+        Vec2 p = screen;
+        if (item.canvas->renderMode == CanvasRenderMode::WorldSpace) {
+            if (!cameraLooked) {
+                camera = Camera::Main();
+                cameraLooked = true;
+            }
+            if (!camera) continue;
+            const Vec3 w = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+            p = {w.x, w.y};
+        }
+        if (!g->ContainsPoint(p)) continue;
+        if (!CanvasGroup::BlocksRaycasts(g->GetObject())) continue;
+        return &g->GetObject();
+    }
+    return nullptr;
+}
+
+UISystem::Finger* UISystem::FindFinger(int id) {
+    for (Finger& f : fingers_) {
+        if (f.used && f.id == id) return &f;
+    }
+    return nullptr;
+}
+
+void UISystem::AfterInput() {
+    dirty_ = true;  // the game may have changed the interface since the last layout
+    for (Finger& f : fingers_) f.seen = false;
+    const std::vector<Touch>& touches = Input::AllTouches();
+    for (size_t i = 0; i < touches.size(); ++i) {
+        const Touch t = touches[i];
+        Finger* f = FindFinger(t.fingerId);
+        switch (t.phase) {
+            case TouchPhase::Began: {
+                if (f) Ended(*f, f->lastPosition, true);
+                f = nullptr;
+                for (Finger& free : fingers_) {
+                    if (!free.used) {
+                        f = &free;
+                        break;
+                    }
+                }
+                if (!f) break;  // more fingers than anyone has: the rest are the world's
+                Began(*f, t.fingerId, t.position);
+                f->seen = true;
+                break;
+            }
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (!f) break;
+                f->seen = true;
+                if (t.position != f->lastPosition) Moved(*f, t.position);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (f) Ended(*f, t.position, t.phase == TouchPhase::Canceled);
+                break;
+        }
+    }
+    // A finger the input forgot (a reset) ends as cancelled.
+    for (Finger& f : fingers_) {
+        if (f.used && !f.seen) Ended(f, f.lastPosition, true);
+    }
+}
+
+void UISystem::Hover(Finger& f, Object* now, const PointerEvent& e) {
+    Object* before = f.hovered.get();
+    if (before == now) return;
+    // Leave what is no longer under the finger, from the element up to the shared ancestor.
+    for (Object* o = before; o && !IsAncestorOrSelf(o, now); o = o->Parent()) {
+        Send<IPointerExitHandler>(o, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
+    }
+    for (Object* o = now; o && !IsAncestorOrSelf(o, before); o = o->Parent()) {
+        Send<IPointerEnterHandler>(o, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+    }
+    f.hovered = now ? Ref<Object>(now) : Ref<Object>();
+    dirty_ = true;
+}
+
+void UISystem::Began(Finger& f, int id, Vec2 pos) {
+    f = Finger{};
+    f.used = true;
+    f.id = id;
+    f.pressPosition = pos;
+    f.lastPosition = pos;
+    Object* hit = Pick(pos);
+    if (!hit) return;  // the world's touch
+    PointerEvent e{id, pos, pos, {}, hit, false};
+    if (HasAnyHandler(hit)) Input::CaptureFinger(id);
+    Object* down = FindHandler<IPointerDownHandler>(hit);
+    Object* click = FindHandler<IPointerClickHandler>(hit);
+    Object* drag = FindHandler<IDragHandler>(hit);
+    if (down || click) f.press = Ref<Object>(down ? down : click);
+    if (click) f.click = Ref<Object>(click);
+    if (drag) f.drag = Ref<Object>(drag);
+    f.eligibleForClick = click != nullptr;
+    Hover(f, hit, e);
+    Send<IPointerDownHandler>(down, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    dirty_ = true;
+}
+
+void UISystem::Moved(Finger& f, Vec2 pos) {
+    Object* hit = Pick(pos);
+    PointerEvent e{f.id, pos, f.pressPosition, pos - f.lastPosition, hit, f.dragging};
+    f.lastPosition = pos;
+    Hover(f, hit, e);
+    Object* drag = f.drag.get();
+    if (!drag) return;
+    if (!f.dragging && Vec2::Distance(pos, f.pressPosition) >= DragThreshold()) {
+        f.dragging = true;
+        e.dragging = true;
+        Send<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+        // Dragging something else than what was pressed lifts the press: no click follows.
+        if (Object* press = f.press.get(); press && press != drag) {
+            Send<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+            f.press.reset();
+            f.eligibleForClick = false;
+        }
+    }
+    if (f.dragging) {
+        if (Object* d = f.drag.get()) Send<IDragHandler>(d, "OnDrag", [&](IDragHandler& h) { h.OnDrag(e); });
+    }
+    dirty_ = true;
+}
+
+void UISystem::Ended(Finger& f, Vec2 pos, bool canceled) {
+    Object* hit = f.press || f.click || f.drag || f.hovered ? Pick(pos) : nullptr;
+    PointerEvent e{f.id, pos, f.pressPosition, pos - f.lastPosition, hit, f.dragging};
+    if (Object* press = f.press.get()) {
+        Send<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    }
+    if (Object* click = f.click.get(); click && !canceled && f.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == click) {
+        Send<IPointerClickHandler>(click, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    }
+    if (Object* drag = f.drag.get(); drag && f.dragging) {
+        Send<IEndDragHandler>(drag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    }
+    Hover(f, nullptr, e);  // a lifted finger is over nothing
+    f = Finger{};
+    dirty_ = true;
+}
+
+void UISystem::EndOfFrame() { Rebuild(); }
+
+}  // namespace engine
