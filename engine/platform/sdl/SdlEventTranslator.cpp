@@ -1,0 +1,169 @@
+#include "engine/platform/sdl/SdlEventTranslator.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+void SdlEventTranslator::SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth, int pixelsHeight) {
+    pointsWidth_ = std::max(1, pointsWidth);
+    pointsHeight_ = std::max(1, pointsHeight);
+    pixelsWidth_ = std::max(1, pixelsWidth);
+    pixelsHeight_ = std::max(1, pixelsHeight);
+    view_ = GameView::Letterbox(pixelsWidth_, pixelsHeight_);
+}
+
+Vec2 SdlEventTranslator::FromWindowPoint(float x, float y) const {
+    const float px = x * static_cast<float>(pixelsWidth_) / static_cast<float>(pointsWidth_);
+    const float py = y * static_cast<float>(pixelsHeight_) / static_cast<float>(pointsHeight_);
+    return {px - static_cast<float>(view_.x), static_cast<float>(pixelsHeight_) - py - static_cast<float>(view_.y)};
+}
+
+Vec2 SdlEventTranslator::FromNormalized(float x, float y) const {
+    const float px = x * static_cast<float>(pixelsWidth_);
+    const float py = y * static_cast<float>(pixelsHeight_);
+    return {px - static_cast<float>(view_.x), static_cast<float>(pixelsHeight_) - py - static_cast<float>(view_.y)};
+}
+
+bool SdlEventTranslator::InView(Vec2 p) const {
+    return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(view_.width) && p.y < static_cast<float>(view_.height);
+}
+
+SdlEventTranslator::Finger* SdlEventTranslator::FindFinger(int64_t device, int64_t sdlId) {
+    for (Finger& f : fingers_) {
+        if (f.sdlId == sdlId && f.device == device) return &f;
+    }
+    return nullptr;
+}
+
+int SdlEventTranslator::FreeFingerId() const {
+    for (int id = 0;; ++id) {
+        if (mouseFinger_ && id == kMouseFinger) continue;
+        const bool used = std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
+        if (!used) return id;
+    }
+}
+
+void SdlEventTranslator::CancelAll() {
+    for (const Finger& f : fingers_) Input::FingerCancel(f.id);
+    fingers_.clear();
+    if (mouseFinger_) Input::FingerCancel(kMouseFinger);
+    if (mouseButton_) Input::MouseRelease();
+    mouseFinger_ = false;
+    mouseButton_ = false;
+}
+
+void SdlEventTranslator::Translate(const SDL_Event& e, WindowRequests& requests) {
+    switch (e.type) {
+        case SDL_QUIT:
+            requests.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            requests.focusLost = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            requests.focusGained = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    requests.focusLost = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    requests.focusGained = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    requests.resized = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    requests.quit = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+
+        case SDL_KEYDOWN: {
+            if (e.key.repeat != 0) break;
+            const char* name = SDL_GetKeyName(e.key.keysym.sym);
+            if (name && *name) Input::KeyPress(name);
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_F11) requests.toggleFullscreen = true;
+            if (k == SDLK_m) requests.toggleMute = true;
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) requests.escape = true;
+            break;
+        }
+        case SDL_KEYUP: {
+            const char* name = SDL_GetKeyName(e.key.keysym.sym);
+            if (name && *name) Input::KeyRelease(name);
+            break;
+        }
+
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // made by SDL from a touch
+            const Vec2 p = FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Input::MouseMove(p);
+            if (mouseFinger_) Input::FingerMove(kMouseFinger, p);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseButton_) break;
+            const Vec2 p = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            Input::MouseMove(p);
+            if (!InView(p)) break;
+            mouseButton_ = true;
+            Input::MousePress();
+            // The mouse is a finger only while no real finger is down.
+            if (fingers_.empty()) {
+                mouseFinger_ = true;
+                Input::FingerDown(kMouseFinger, p);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            const Vec2 p = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            Input::MouseMove(p);
+            if (mouseFinger_) Input::FingerUp(kMouseFinger, p);
+            if (mouseButton_) Input::MouseRelease();
+            mouseFinger_ = false;
+            mouseButton_ = false;
+            break;
+        }
+
+        case SDL_FINGERDOWN: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made by SDL from the mouse
+            if (FindFinger(e.tfinger.touchId, e.tfinger.fingerId)) break;
+            const Vec2 p = FromNormalized(e.tfinger.x, e.tfinger.y);
+            if (!InView(p)) break;
+            const int id = FreeFingerId();
+            fingers_.push_back({e.tfinger.fingerId, e.tfinger.touchId, id});
+            Input::FingerDown(id, p);
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            if (const Finger* f = FindFinger(e.tfinger.touchId, e.tfinger.fingerId)) {
+                Input::FingerMove(f->id, FromNormalized(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        }
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            Finger* f = FindFinger(e.tfinger.touchId, e.tfinger.fingerId);
+            if (!f) break;
+            Input::FingerUp(f->id, FromNormalized(e.tfinger.x, e.tfinger.y));
+            fingers_.erase(fingers_.begin() + (f - fingers_.data()));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

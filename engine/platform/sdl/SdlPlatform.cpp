@@ -1,0 +1,95 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/data/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AudioHook.h"
+#include "engine/platform/PauseTarget.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+// Registers the backend when the engine library is linked in.
+const bool kRegistered = (Platform::SetFactory(&MakeSdlPlatform), true);
+}  // namespace
+
+SdlPlatform::~SdlPlatform() { window_.Close(); }
+
+bool SdlPlatform::Open(const EngineConfig& config, std::string& error) {
+    (void)kRegistered;
+    WindowSpec spec;
+    spec.width = config.width;
+    spec.height = config.height;
+    spec.visible = true;
+    if (!window_.Open(spec, error)) return false;
+    Log::Write(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    UpdateSizes();
+    return true;
+}
+
+void SdlPlatform::UpdateSizes() {
+    int pw = 0;
+    int ph = 0;
+    int dw = 0;
+    int dh = 0;
+    window_.WindowSize(pw, ph);
+    window_.DrawableSize(dw, dh);
+    translator_.SetWindowSize(pw, ph, dw, dh);
+    Input::SetScreenSize(translator_.View().width, translator_.View().height);
+}
+
+void SdlPlatform::Feed(int64_t frame) {
+    (void)frame;
+    UpdateSizes();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        WindowRequests r;
+        translator_.Translate(e, r);
+        Handle(r);
+    }
+}
+
+void SdlPlatform::Handle(const WindowRequests& r) {
+    if (r.resized) UpdateSizes();
+    if (r.quit) quit_ = true;
+    if (r.toggleFullscreen) {
+        window_.SetFullscreen(!window_.Fullscreen());
+        UpdateSizes();
+    }
+    if (r.toggleMute) AudioHook::ToggleMute();
+    if (r.escape && !IPauseTarget::AskActive()) {
+        // No pause target in the scene: the menus, where Escape leaves the game.
+        if (Engine* engine = Engine::Current()) {
+            engine->Quit();
+        } else {
+            quit_ = true;
+        }
+    }
+    if (r.focusLost) LoseFocus();
+    if (r.focusGained) RegainFocus();
+}
+
+void SdlPlatform::LoseFocus() {
+    if (focusPaused_) return;
+    focusPaused_ = true;
+    scaleBeforeFocusLoss_ = Time::TimeScale();
+    Time::SetTimeScale(0.0f);
+    AudioHook::SetPaused(true);
+    translator_.CancelAll();
+}
+
+void SdlPlatform::RegainFocus() {
+    if (!focusPaused_) return;
+    focusPaused_ = false;
+    // The game may have changed the scale meanwhile (its own pause); only undo ours.
+    if (Time::TimeScale() == 0.0f) Time::SetTimeScale(scaleBeforeFocusLoss_);
+    AudioHook::SetPaused(false);
+}
+
+}  // namespace engine

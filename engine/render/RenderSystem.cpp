@@ -1,0 +1,260 @@
+#include "engine/render/RenderSystem.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/data/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/sdl/GlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/gl/RenderDevice.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+ENGINE_SYSTEM(RenderSystem, 900);
+
+namespace {
+
+/// The hidden window and device of headless runs: made on the first screenshot and kept
+/// for the rest of the process, so that one test program's engines share one context.
+struct Offscreen {
+    GlWindow window;
+    RenderDevice device;
+    bool tried = false;
+    bool ready = false;
+    std::string error;
+};
+
+Offscreen& SharedOffscreen() {
+    static Offscreen* shared = new Offscreen();  // lives until the process ends
+    return *shared;
+}
+
+}  // namespace
+
+void RenderSystem::Start(const EngineConfig& config) {
+    config_ = config;
+    // The game's screen is the letterboxed view, in a window and headless alike.
+    const ViewRect view = GameView::Letterbox(config.width, config.height);
+    Input::SetScreenSize(view.width, view.height);
+}
+
+void RenderSystem::Animate() {
+    const float scaled = Time::DeltaTime();
+    const float unscaled = Time::UnscaledDeltaTime();
+    // A snapshot: an effect may be enabled or disabled by another one's step.
+    const auto& systems = ParticleSystem::Active();
+    for (size_t i = 0; i < systems.size(); ++i) {
+        ParticleSystem* p = systems[i];
+        p->Simulate(p->useUnscaledTime ? unscaled : scaled);
+    }
+}
+
+bool RenderSystem::EnsureDevice(std::string& error) {
+    if (device_) return true;
+    if (failed_) return (error = failure_, false);
+    if (!config_.headless && GlWindow::Current()) {
+        window_ = GlWindow::Current();
+        window_->MakeCurrent();
+        ownDevice_ = std::make_unique<RenderDevice>();
+        if (ownDevice_->Init(error)) {
+            device_ = ownDevice_.get();
+            return true;
+        }
+        ownDevice_.reset();
+    } else {
+        Offscreen& off = SharedOffscreen();
+        if (!off.tried) {
+            off.tried = true;
+            WindowSpec spec;
+            spec.width = 64;  // drawing goes to offscreen images; the window only holds the context
+            spec.height = 64;
+            spec.visible = false;
+            spec.preferOffscreenDriver = true;
+            off.ready = off.window.Open(spec, off.error) && off.device.Init(off.error);
+        }
+        if (off.ready) {
+            window_ = &off.window;
+            device_ = &off.device;
+            window_->MakeCurrent();
+            return true;
+        }
+        error = off.error;
+    }
+    failed_ = true;
+    failure_ = error;
+    return false;
+}
+
+void RenderSystem::DrawingSize(int& width, int& height) const {
+    if (!config_.headless && window_ && window_->Visible()) {
+        window_->DrawableSize(width, height);
+    } else {
+        width = config_.width;
+        height = config_.height;
+    }
+    width = std::max(1, width);
+    height = std::max(1, height);
+}
+
+bool RenderSystem::DrawNow(std::string& error) {
+    if (!EnsureDevice(error)) return false;
+    window_->MakeCurrent();
+    int width = 0;
+    int height = 0;
+    DrawingSize(width, height);
+    const ViewRect view = GameView::Letterbox(width, height);
+    device_->SetFrame(static_cast<float>(Time::GameTime()), view.width, view.height);
+    lastImage_ = DrawView(view);
+    lastView_ = view;
+    lastWidth_ = width;
+    lastHeight_ = height;
+    lastDrawCalls_ = device_->DrawCalls();
+    lastQuads_ = device_->Quads();
+    return lastImage_ >= 0;
+}
+
+void RenderSystem::Render() {
+    const int64_t frame = Time::FrameCount();
+    bool shotDue = false;
+    for (const auto& s : config_.screenshots) shotDue = shotDue || s.first == frame;
+    if (config_.headless && !shotDue) return;
+
+    std::string error;
+    if (!DrawNow(error)) {
+        if (shotDue) {
+            for (const auto& s : config_.screenshots) {
+                if (s.first != frame) continue;
+                Log::Error("screenshot " + s.second + ": cannot draw: " + error);
+                std::fprintf(stderr, "tarvelo: screenshot %s: cannot draw: %s\n", s.second.c_str(), error.c_str());
+            }
+            if (Engine* e = Engine::Current()) e->SetExitCode(1);
+        }
+        return;
+    }
+    for (const auto& s : config_.screenshots) {
+        if (s.first != frame) continue;
+        std::string why;
+        if (!Screenshot::Save(s.second, device_->Target(lastImage_), lastView_, lastWidth_, lastHeight_, why)) {
+            Log::Error("screenshot " + s.second + ": " + why);
+            std::fprintf(stderr, "tarvelo: screenshot %s: %s\n", s.second.c_str(), why.c_str());
+            if (Engine* e = Engine::Current()) e->SetExitCode(1);
+        }
+    }
+    if (!config_.headless) Present(lastImage_, lastView_, lastWidth_, lastHeight_);
+}
+
+bool RenderSystem::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!device_ || lastImage_ < 0) return false;
+    window_->MakeCurrent();
+    std::vector<uint8_t> view;
+    Screenshot::Read(device_->Target(lastImage_), view);
+    width = lastWidth_;
+    height = lastHeight_;
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    const int top = height - lastView_.y - lastView_.height;
+    for (int y = 0; y < lastView_.height; ++y) {
+        for (int x = 0; x < lastView_.width; ++x) {
+            const size_t s = (static_cast<size_t>(y) * static_cast<size_t>(lastView_.width) + static_cast<size_t>(x)) * 4;
+            const size_t d =
+                (static_cast<size_t>(top + y) * static_cast<size_t>(width) + static_cast<size_t>(lastView_.x + x)) * 4;
+            rgba[d + 0] = view[s + 0];
+            rgba[d + 1] = view[s + 1];
+            rgba[d + 2] = view[s + 2];
+        }
+    }
+    return true;
+}
+
+int RenderSystem::DrawView(const ViewRect& view) {
+    RenderDevice& device = *device_;
+    RenderTarget& first = device.Target(0);
+    if (!first.Resize(view.width, view.height)) {
+        Log::Error("render: cannot make a " + std::to_string(view.width) + "x" + std::to_string(view.height) +
+                   " offscreen image");
+        return -1;
+    }
+    first.Bind();
+    Camera* camera = Camera::Main();
+    const Color bg = camera ? camera->backgroundColor : Color::Black();
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    int current = 0;
+    if (camera) {
+        // 1. The world, in drawing order.
+        const Vec3 eye = camera->GetObject().Position();
+        const float halfHeight = camera->orthographicSize;
+        const float halfWidth = halfHeight * static_cast<float>(view.width) / static_cast<float>(view.height);
+        DrawContext ctx;
+        ctx.device = &device;
+        ctx.generation = device.Generation();
+        ctx.viewLeft = eye.x - halfWidth;
+        ctx.viewRight = eye.x + halfWidth;
+        ctx.viewBottom = eye.y - halfHeight;
+        ctx.viewTop = eye.y + halfHeight;
+        entries_.clear();
+        const auto& renderers = Renderer::Active();
+        if (entries_.capacity() < renderers.size()) entries_.reserve(renderers.size() + 64);
+        for (Renderer* r : renderers) {
+            if (!r->Prepare(ctx)) continue;
+            entries_.push_back({r->sortingLayer, r->sortingOrder, r->GetObject().Position().z - eye.z, r->BatchTexture(),
+                                r->Sequence(), r});
+        }
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.depth > b.depth;  // farther first
+            if (a.texture != b.texture) return a.texture < b.texture;
+            return a.sequence < b.sequence;
+        });
+        device.Begin(Matrix4::Ortho(ctx.viewLeft, ctx.viewRight, ctx.viewBottom, ctx.viewTop));
+        for (const Entry& e : entries_) e.renderer->Draw(ctx);
+        device.Flush();
+
+        // 2. The camera's image effects, in component order.
+        for (const auto& c : camera->GetObject().Components()) {
+            auto* effect = dynamic_cast<IImageEffect*>(c.get());
+            if (!effect || !c->IsActiveAndEnabled()) continue;
+            ImageEffectContext fx(device, current);
+            effect->RenderImage(fx);
+        }
+    }
+    // 3. The interface, over everything.
+    device.Target(current).Bind();
+    return current;
+}
+
+void RenderSystem::Present(int image, const ViewRect& view, int width, int height) {
+    const RenderTarget& src = device_->Target(image);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.Framebuffer());
+    glBlitFramebuffer(0, 0, src.Width(), src.Height(), view.x, view.y, view.x + view.width, view.y + view.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    window_->Present();
+}
+
+void RenderSystem::Stop() {
+    if (ownDevice_) {
+        if (window_) window_->MakeCurrent();
+        ownDevice_->Release();
+        ownDevice_.reset();
+    }
+    device_ = nullptr;
+    window_ = nullptr;
+}
+
+}  // namespace engine

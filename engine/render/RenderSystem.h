@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/System.h"
+#include "engine/platform/GameView.h"
+
+namespace engine {
+
+class GlWindow;
+class RenderDevice;
+class Renderer;
+
+/// Draws the frame: the main camera's world (sprites, lines, particles, sorted and
+/// batched by texture) into an offscreen image, the camera's image effects, the
+/// interface, then the view into the window between black letterbox bars. Headless runs
+/// draw only the frames asked for as screenshots, in a hidden window made on demand
+/// (SDL's offscreen driver when no display is chosen). Particles run in game time in the
+/// animation step, headless too.
+class RenderSystem : public System {
+public:
+    void Start(const EngineConfig& config) override;
+    void Animate() override;
+    void Render() override;
+    void Stop() override;
+
+    /// Draws a frame now, whatever the mode, and leaves it in the view image; false when no
+    /// GL ES context can be had (the reason in `error`). Tests read it back with Capture.
+    bool DrawNow(std::string& error);
+    /// The last drawn frame as RGBA bytes at the drawable's size with its letterbox bars,
+    /// top row first; false before any frame was drawn.
+    bool Capture(std::vector<uint8_t>& rgba, int& width, int& height);
+    /// Draw calls and quads of the last drawn frame.
+    int LastDrawCalls() const { return lastDrawCalls_; }
+    int LastQuads() const { return lastQuads_; }
+
+private:
+    struct Entry {
+        int layer = 0;
+        int order = 0;
+        float depth = 0.0f;
+        unsigned texture = 0;
+        uint64_t sequence = 0;
+        Renderer* renderer = nullptr;
+    };
+    bool EnsureDevice(std::string& error);
+    void DrawingSize(int& width, int& height) const;
+    /// Draws the view; returns the index of the offscreen image holding the result.
+    int DrawView(const ViewRect& view);
+    void Present(int image, const ViewRect& view, int width, int height);
+
+    EngineConfig config_;
+    GlWindow* window_ = nullptr;
+    RenderDevice* device_ = nullptr;
+    std::unique_ptr<RenderDevice> ownDevice_;  // the platform window's; shared offscreen otherwise
+    bool failed_ = false;
+    std::string failure_;
+    std::vector<Entry> entries_;
+    int lastImage_ = -1;
+    ViewRect lastView_{};
+    int lastWidth_ = 0;
+    int lastHeight_ = 0;
+    int lastDrawCalls_ = 0;
+    int lastQuads_ = 0;
+};
+
+}  // namespace engine

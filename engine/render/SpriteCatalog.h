@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The game's sprites: names are paths under assets/art without ".svg"; the build turns
+/// each into a PNG under the generated folder. Answers whether a sprite exists and its
+/// size without decoding it (headless runs need sizes and bounds, not pixels).
+class SpriteCatalog {
+public:
+    /// World art is drawn at 200 pixels per world unit.
+    static constexpr float kPixelsPerUnit = 200.0f;
+
+    /// The generated PNG of a sprite name.
+    static std::string PngPath(std::string_view name);
+    /// False for names that could leave the art folder ("..", absolute paths, backslashes).
+    static bool IsSafeName(std::string_view name);
+    /// True when the name is safe and its PNG exists.
+    static bool Exists(std::string_view name);
+    /// The PNG's size in pixels (read from its header once and cached); false when it is
+    /// missing or not a PNG.
+    static bool PixelSize(std::string_view name, int& width, int& height);
+    /// Why a name is refused ("" when it is fine): for load errors and logs.
+    static std::string Problem(std::string_view name);
+    /// Forgets cached sizes (tests that write PNGs).
+    static void ClearCache();
+};
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#include "engine/render/gl/RenderDevice.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/data/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxQuads = 4096;  // per draw call: 16384 vertices fit 16-bit indices
+}
+
+Matrix4 Matrix4::Ortho(float left, float right, float bottom, float top) {
+    Matrix4 r;
+    const float w = right - left;
+    const float h = top - bottom;
+    r.m = {w != 0.0f ? 2.0f / w : 0.0f, 0, 0, 0, 0, h != 0.0f ? 2.0f / h : 0.0f, 0, 0, 0, 0, -1, 0,
+           w != 0.0f ? -(right + left) / w : 0.0f, h != 0.0f ? -(top + bottom) / h : 0.0f, 0, 1};
+    return r;
+}
+
+unsigned RenderDevice::nextGeneration_ = 1;
+
+RenderDevice::~RenderDevice() { Release(); }
+
+bool RenderDevice::Init(std::string& error) {
+    Release();
+    if (epoxy_gl_version() < 30 || epoxy_is_desktop_gl()) {
+        error = "an OpenGL ES 3.0 context is needed";
+        return false;
+    }
+    textures_.Init();
+    std::string problem;
+    defaultMaterial_ = Material::ForShader(ShaderName::kDefault, problem);
+    if (!defaultMaterial_ || !shaders_.Get(ShaderName::kDefault)) {
+        error = "the standard shader \"" + std::string(ShaderName::kDefault) + "\" cannot be used" +
+                (problem.empty() ? "" : ": " + problem);
+        Release();
+        return false;
+    }
+
+    GLuint vao = 0;
+    GLuint buffers[2] = {0, 0};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(2, buffers);
+    vao_ = vao;
+    vbo_ = buffers[0];
+    ibo_ = buffers[1];
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuads) * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        const auto base = static_cast<uint16_t>(q * 4);
+        const size_t i = static_cast<size_t>(q) * 6;
+        indices[i + 0] = base;
+        indices[i + 1] = static_cast<uint16_t>(base + 1);
+        indices[i + 2] = static_cast<uint16_t>(base + 2);
+        indices[i + 3] = static_cast<uint16_t>(base + 2);
+        indices[i + 4] = static_cast<uint16_t>(base + 1);
+        indices[i + 5] = static_cast<uint16_t>(base + 3);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+    glBindVertexArray(0);
+
+    GLuint samplers[4] = {0, 0, 0, 0};
+    glGenSamplers(4, samplers);
+    for (int i = 0; i < 4; ++i) {
+        const bool mip = (i & 2) != 0;
+        const bool repeat = (i & 1) != 0;
+        const GLuint s = samplers[i];
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        samplers_[static_cast<size_t>(i)] = s;
+    }
+    vertices_.reserve(static_cast<size_t>(kMaxQuads) * 4);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    ready_ = true;
+    generation_ = nextGeneration_++;
+    return true;
+}
+
+void RenderDevice::Release() {
+    // Only names that were made are deleted: without a context nothing here calls GL.
+    for (auto& t : targets_) t.Release();
+    textures_.Release();
+    shaders_.Release();
+    if (vao_) {
+        const GLuint vao = vao_;
+        glDeleteVertexArrays(1, &vao);
+    }
+    if (vbo_ || ibo_) {
+        const GLuint b[2] = {vbo_, ibo_};
+        glDeleteBuffers(2, b);
+    }
+    if (samplers_[0]) {
+        GLuint s[4] = {samplers_[0], samplers_[1], samplers_[2], samplers_[3]};
+        glDeleteSamplers(4, s);
+    }
+    vao_ = vbo_ = ibo_ = 0;
+    samplers_ = {};
+    defaultMaterial_.reset();
+    vertices_.clear();
+    ready_ = false;
+}
+
+void RenderDevice::SetFrame(float gameTime, int viewWidth, int viewHeight) {
+    time_ = gameTime;
+    viewWidth_ = viewWidth > 0 ? viewWidth : 1;
+    viewHeight_ = viewHeight > 0 ? viewHeight : 1;
+    drawCalls_ = 0;
+    quads_ = 0;
+}
+
+void RenderDevice::Begin(const Matrix4& matrix) {
+    Flush();
+    matrix_ = matrix;
+}
+
+void RenderDevice::BindTexture(int unit, const Texture& t, bool repeat) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glBindSampler(static_cast<GLuint>(unit), samplers_[static_cast<size_t>((t.mipmapped ? 2 : 0) + (repeat ? 1 : 0))]);
+}
+
+bool RenderDevice::Apply(const Material& material, const Texture& texture, bool blend) {
+    ShaderProgram* program = shaders_.Get(material.shader.name);
+    if (!program) program = shaders_.Get(ShaderName::kDefault);  // logged once by the cache
+    if (!program) return false;
+    glUseProgram(program->Id());
+    const auto& u = program->Uniforms();
+    if (u.matrix >= 0) glUniformMatrix4fv(u.matrix, 1, GL_FALSE, matrix_.m.data());
+    if (u.color >= 0) glUniform4f(u.color, material.color.r, material.color.g, material.color.b, material.color.a);
+    if (u.mainTexST >= 0) {
+        glUniform4f(u.mainTexST, material.mainTextureScale.x, material.mainTextureScale.y, material.mainTextureOffset.x,
+                    material.mainTextureOffset.y);
+    }
+    if (u.mainTexTexelSize >= 0) {
+        const float w = static_cast<float>(texture.width > 0 ? texture.width : 1);
+        const float h = static_cast<float>(texture.height > 0 ? texture.height : 1);
+        glUniform4f(u.mainTexTexelSize, 1.0f / w, 1.0f / h, w, h);
+    }
+    if (u.time >= 0) glUniform4f(u.time, time_ / 20.0f, time_, time_ * 2.0f, time_ * 3.0f);
+    if (u.screenParams >= 0) {
+        const float w = static_cast<float>(viewWidth_);
+        const float h = static_cast<float>(viewHeight_);
+        glUniform4f(u.screenParams, w, h, 1.0f + 1.0f / w, 1.0f + 1.0f / h);
+    }
+    for (const auto& f : program->Floats()) glUniform1f(f.location, material.floats.Get(f.name, 0.0f));
+    for (const auto& s : program->Samplers()) {
+        const SpriteName* sprite = material.textures.Get(s.name);
+        BindTexture(s.unit, sprite ? textures_.Sprite(sprite->name) : textures_.Transparent(), false);
+    }
+    BindTexture(0, texture, material.Repeats());
+
+    if (!blend || material.blend == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (material.blend == BlendMode::Additive) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    }
+    return true;
+}
+
+void RenderDevice::AddQuad(const Texture& texture, const Material& material, const Vertex* quad) {
+    if (!vertices_.empty() && (texture.id != pendingTexture_.id || &material != pendingMaterial_ ||
+                               vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4)) {
+        Flush();
+    }
+    pendingTexture_ = texture;
+    pendingMaterial_ = &material;
+    vertices_.insert(vertices_.end(), quad, quad + 4);
+}
+
+void RenderDevice::Flush() {
+    if (vertices_.empty() || !ready_) {
+        vertices_.clear();
+        return;
+    }
+    if (pendingMaterial_ && Apply(*pendingMaterial_, pendingTexture_, true)) {
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        // Fresh storage each draw: the driver need not wait for the previous one.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        const auto quads = static_cast<GLsizei>(vertices_.size() / 4);
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls_;
+        quads_ += quads;
+    }
+    vertices_.clear();
+}
+
+void RenderDevice::Blit(const Texture& source, const Material& material) {
+    Flush();
+    const Matrix4 saved = matrix_;
+    matrix_ = Matrix4::Ortho(0.0f, 1.0f, 0.0f, 1.0f);
+    const uint32_t white = 0xffffffffu;
+    const Vertex quad[4] = {{0, 0, 0, 0, white}, {1, 0, 1, 0, white}, {0, 1, 0, 1, white}, {1, 1, 1, 1, white}};
+    vertices_.insert(vertices_.end(), quad, quad + 4);
+    if (Apply(material, source, false)) {
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(4 * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls_;
+    }
+    vertices_.clear();
+    matrix_ = saved;
+}
+
+}  // namespace engine

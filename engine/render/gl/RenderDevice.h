@@ -1,0 +1,91 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/render/gl/ShaderCache.h"
+#include "engine/render/gl/TextureCache.h"
+#include "engine/render/gl/Vertex.h"
+
+namespace engine {
+
+/// A column-major 4x4 matrix for the batch: world (or pixel) space to clip space.
+struct Matrix4 {
+    std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    /// Maps the box [left, right] x [bottom, top] onto the whole target.
+    static Matrix4 Ortho(float left, float right, float bottom, float top);
+};
+
+/// The GL state the renderer draws with, made while a context is current: the texture
+/// and shader caches, the streaming quad batch (one draw per run of quads sharing a
+/// texture and material), the samplers and the offscreen images of a frame.
+class RenderDevice {
+public:
+    RenderDevice() = default;
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    /// Makes the GL objects; false with the reason (no standard sprite shader, no GL ES 3).
+    bool Init(std::string& error);
+    /// Deletes every GL object (before the context goes).
+    void Release();
+
+    /// Changes at every Init: textures cached by renderers from an older one are stale.
+    unsigned Generation() const { return generation_; }
+    TextureCache& Textures() { return textures_; }
+    ShaderCache& Shaders() { return shaders_; }
+    /// The material of things that name none (the standard sprite shader).
+    const Material& DefaultMaterial() const { return *defaultMaterial_; }
+
+    /// Frame-wide uniforms: game time in seconds and the view's size in pixels.
+    void SetFrame(float gameTime, int viewWidth, int viewHeight);
+    /// Starts a run of quads in this space (call Flush before drawing anything else).
+    void Begin(const Matrix4& matrix);
+    /// Adds a quad: corners bottom-left, bottom-right, top-left, top-right.
+    void AddQuad(const Texture& texture, const Material& material, const Vertex* quad);
+    /// Draws what is pending.
+    void Flush();
+    /// Draws a texture over the whole bound target through a material (no blending):
+    /// one full-screen pass, the texture as _MainTex.
+    void Blit(const Texture& source, const Material& material);
+
+    /// Draw calls and quads since the last SetFrame (benchmarks).
+    int DrawCalls() const { return drawCalls_; }
+    int Quads() const { return quads_; }
+
+    /// The frame's offscreen images, at the game view's size (world, effects ping-pong).
+    RenderTarget& Target(int i) { return targets_[static_cast<size_t>(i & 1)]; }
+
+private:
+    bool Apply(const Material& material, const Texture& texture, bool blend);
+    void BindTexture(int unit, const Texture& t, bool repeat);
+
+    TextureCache textures_;
+    ShaderCache shaders_;
+    std::unique_ptr<Material> defaultMaterial_;
+    std::array<RenderTarget, 2> targets_;
+    unsigned vao_ = 0;
+    unsigned vbo_ = 0;
+    unsigned ibo_ = 0;
+    // Samplers: [mipmapped][repeat].
+    std::array<unsigned, 4> samplers_{};
+    std::vector<Vertex> vertices_;
+    Matrix4 matrix_;
+    Texture pendingTexture_;
+    const Material* pendingMaterial_ = nullptr;
+    float time_ = 0.0f;
+    int viewWidth_ = 1;
+    int viewHeight_ = 1;
+    int drawCalls_ = 0;
+    int quads_ = 0;
+    bool ready_ = false;
+    unsigned generation_ = 0;
+    static unsigned nextGeneration_;
+};
+
+}  // namespace engine
