@@ -23,6 +23,7 @@ bool AudioSystem::paused_ = false;
 void AudioSystem::Start(const EngineConfig& config) {
     delayed_.reserve(32);
     clock_ = 0.0;
+    lastFrameTime_ = Time::UnscaledTime();
     if (!config.headless) {
         auto sdl = std::make_unique<SdlMixer>();
         std::string error;
@@ -46,8 +47,10 @@ void AudioSystem::Stop() {
 }
 
 void AudioSystem::AfterInput() {
+    const double now = Time::UnscaledTime();
+    const double step = now - lastFrameTime_;
+    lastFrameTime_ = now;
     if (paused_ || !mixer_) return;
-    const double step = static_cast<double>(Time::UnscaledDeltaTime());
     clock_ += step;
     mixer_->Advance(step);
     // Start what is due; a started source leaves the list (and may schedule again).

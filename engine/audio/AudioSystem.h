@@ -60,6 +60,7 @@ private:
     std::unique_ptr<Mixer> mixer_;
     std::vector<Delayed> delayed_;
     double clock_ = 0.0;
+    double lastFrameTime_ = 0.0;
     static AudioSystem* current_;
     static float volume_;
     static bool muted_;

@@ -41,6 +41,7 @@ void Canvas::OnEnable() {
     auto& all = Registered();
     if (all.capacity() < 16) all.reserve(16);
     all.push_back(this);
+    Layout();  // elements read their screen positions from the moment they are enabled
 }
 
 void Canvas::OnDisable() {
