@@ -1,0 +1,14 @@
+#include "framework/input/CameraRay.h"
+
+#include "engine/physics/Physics3D.h"
+#include "engine/render/Camera.h"
+
+namespace Kestro::Inputs {
+
+bool CameraRay::Cast(engine::Vec2 screen, engine::RaycastHit& hit) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return false;
+    return engine::Physics3D::Raycast(camera->ScreenPointToRay(screen), hit) && hit.object != nullptr;
+}
+
+}  // namespace Kestro::Inputs
