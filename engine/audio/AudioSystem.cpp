@@ -9,6 +9,7 @@
 #include "engine/audio/SilentMixer.h"
 #include "engine/data/Log.h"
 #include "engine/data/Trace.h"
+#include "engine/platform/AudioHook.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -19,6 +20,18 @@ AudioSystem* AudioSystem::current_ = nullptr;
 float AudioSystem::volume_ = 1.0f;
 bool AudioSystem::muted_ = false;
 bool AudioSystem::paused_ = false;
+
+namespace {
+// The window backend's requests: focus lost or regained, the mute key.
+void OnHookPause(bool paused) {
+    if (paused) {
+        AudioSystem::PauseAll();
+    } else {
+        AudioSystem::ResumeAll();
+    }
+}
+void OnHookMute(bool muted) { AudioSystem::SetMuted(muted); }
+}  // namespace
 
 void AudioSystem::Start(const EngineConfig& config) {
     delayed_.reserve(32);
@@ -34,13 +47,19 @@ void AudioSystem::Start(const EngineConfig& config) {
         }
     }
     if (!mixer_) mixer_ = std::make_unique<SilentMixer>();
+    if (AudioHook::Muted()) muted_ = true;
+    if (AudioHook::Paused()) paused_ = true;
     ApplyMaster();
     mixer_->SetPaused(paused_);
     current_ = this;
+    AudioHook::SetHandlers(&OnHookPause, &OnHookMute);
 }
 
 void AudioSystem::Stop() {
-    if (current_ == this) current_ = nullptr;
+    if (current_ == this) {
+        current_ = nullptr;
+        AudioHook::SetHandlers(nullptr, nullptr);
+    }
     delayed_.clear();
     if (mixer_) mixer_->StopAll();
     mixer_.reset();
