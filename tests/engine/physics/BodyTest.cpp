@@ -1,0 +1,194 @@
+#include <memory>
+#include <string>
+
+#include "engine/data/SceneLoader.h"
+#include "engine/physics/BoxCollider3D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "tests/engine/physics/PhysicsTest.h"
+
+using engine::Object;
+using engine::Physics2D;
+using engine::Rigidbody2D;
+using engine::RigidbodyConstraints2D;
+using engine::RigidbodyType2D;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+class PhysicsBodies : public physics_test::PhysicsTest {
+protected:
+    Rigidbody2D* Ball(const std::string& name, Vec3 at, float gravityScale = 1.0f) {
+        Object* o = Make(name, at);
+        Rigidbody2D* rb = Body(o, RigidbodyType2D::Dynamic, gravityScale);
+        Circle(o, 0.5f);
+        o->SetActive(true);
+        return rb;
+    }
+    Object* Ground() {
+        Object* g = Make("Ground", {0, -1, 0});
+        Box(g, {20, 1});
+        g->SetActive(true);
+        return g;
+    }
+};
+
+TEST_F(PhysicsBodies, FallUnderGravityAndWriteThePoseBack) {
+    Rigidbody2D* ball = Ball("Ball", {1, 0, 3});
+    Rigidbody2D* floating = Ball("Floating", {4, 0, 0}, 0.0f);
+    Frames(60);
+    // One second of semi-implicit Euler steps: v = -9.81, y = -9.81 * (60 * 61 / 2) / 3600.
+    EXPECT_NEAR(ball->Velocity().y, -9.81f, 1e-3f);
+    EXPECT_NEAR(ball->GetObject().Position().y, -4.987f, 1e-2f);
+    EXPECT_EQ(ball->GetObject().Position().x, 1.0f);
+    EXPECT_EQ(ball->GetObject().Position().z, 3.0f);  // depth is the object's own
+    EXPECT_EQ(floating->GetObject().Position(), Vec3(4, 0, 0));
+    EXPECT_TRUE(floating->IsAwake());  // placed by code: never put to sleep
+}
+
+TEST_F(PhysicsBodies, ImpulsesAndForcesScaleWithMass) {
+    Rigidbody2D* rb = Ball("Diver", {0, 0, 0}, 0.0f);
+    rb->SetMass(2.0f);
+    rb->AddImpulse({3, 8});
+    EXPECT_NEAR(rb->Velocity().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(rb->Velocity().y, 4.0f, 1e-5f);
+    rb->SetVelocity({0, 0});
+    rb->AddForce({120, 0});  // 60 units/s² for one step of 1/60 s
+    Frames(1);
+    EXPECT_NEAR(rb->Velocity().x, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsBodies, ConstraintsHoldReleaseAndHoldVertically) {
+    Rigidbody2D* rb = Ball("Diver", {0, 0, 0});
+    rb->SetConstraints(RigidbodyConstraints2D::FreezeAll);
+    rb->AddImpulse({3, 8});
+    Frames(30);
+    EXPECT_EQ(rb->GetObject().Position(), Vec3(0, 0, 0));  // held: gravity and impulses do nothing
+
+    rb->SetConstraints(RigidbodyConstraints2D::FreezePositionY);
+    rb->SetVelocity({2, 0});
+    Frames(30);
+    EXPECT_NEAR(rb->GetObject().Position().x, 1.0f, 1e-3f);  // vertically held: slides sideways only
+    EXPECT_EQ(rb->GetObject().Position().y, 0.0f);
+
+    // Moved by code while held: it stays where it was put.
+    rb->GetObject().SetPosition({-1.1f, -3.4f, 0});
+    Frames(10);
+    EXPECT_NEAR(rb->GetObject().Position().y, -3.4f, 1e-6f);
+
+    rb->SetConstraints(RigidbodyConstraints2D::FreezeRotation);
+    Frames(10);
+    EXPECT_LT(rb->GetObject().Position().y, -3.5f);  // released: falls again
+    EXPECT_EQ(rb->AngularVelocity(), 0.0f);
+}
+
+TEST_F(PhysicsBodies, TeleportWakesASleepingBodyBeforeTheNextStep) {
+    Ground();
+    Rigidbody2D* ball = Ball("Ball", {0, 0, 0});
+    Frames(120);
+    ASSERT_FALSE(ball->IsAwake());
+    ball->GetObject().SetPosition({0, 5, 0});
+    Frames(1);
+    EXPECT_TRUE(ball->IsAwake());
+    EXPECT_LT(ball->GetObject().Position().y, 5.0f);
+    EXPECT_GT(ball->GetObject().Position().y, 4.99f);  // fell from where it was put, not from the ground
+}
+
+TEST_F(PhysicsBodies, NoStepAtTimeScaleZero) {
+    Rigidbody2D* ball = Ball("Ball", {0, 0, 0});
+    Object* zone = Make("Zone", {0, -0.6f, 0});
+    Box(zone, {1, 0.1f}, true);
+    Probe(zone);
+    zone->SetActive(true);
+    engine::Time::SetTimeScale(0.0f);
+    Frames(30);
+    EXPECT_EQ(ball->GetObject().Position(), Vec3(0, 0, 0));
+    EXPECT_TRUE(physics_test::ContactProbe::Heard().empty());
+    engine::Time::SetTimeScale(1.0f);
+    Frames(10);
+    EXPECT_LT(ball->GetObject().Position().y, 0.0f);
+    EXPECT_FALSE(physics_test::ContactProbe::Heard().empty());
+}
+
+TEST_F(PhysicsBodies, BodiesAreMadeOnceAndCollidersJoinTheNearestBodyAbove) {
+    engine::PhysicsSystem* physics = engine::PhysicsSystem::Current();
+    ASSERT_NE(physics, nullptr);
+    Object* hero = Make("Hero", {0, 0, 0});
+    Rigidbody2D* rb = Body(hero, RigidbodyType2D::Dynamic);
+    Object* feet = World().CreateObject("Feet", hero);
+    feet->SetLocalPosition({0, -1, 0});
+    auto* sensor = Circle(feet, 0.25f, true);
+    hero->SetActive(true);
+    EXPECT_EQ(sensor->AttachedRigidbody(), rb);
+    const int bodies = physics->BodyCount();
+    Frames(30);
+    EXPECT_EQ(physics->BodyCount(), bodies);
+    // The child's shape falls with the body.
+    EXPECT_EQ(&Physics2D::OverlapPoint(feet->Position().xy())->GetObject(), feet);
+    hero->SetActive(false);
+    hero->SetActive(true);
+    EXPECT_EQ(physics->BodyCount(), bodies);
+    // A body added later takes over the colliders below it.
+    Object* crate = Make("Crate", {5, 0, 0});
+    auto* box = Box(crate, {1, 1});
+    crate->SetActive(true);
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    auto* crateBody = crate->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(box->AttachedRigidbody(), crateBody);
+    Frames(10);
+    EXPECT_LT(crate->Position().y, 0.0f);
+}
+
+TEST_F(PhysicsBodies, SceneDataConfiguresBodiesAndColliders) {
+    const char* text = R"({ "objects": [ { "name": "Hazard", "position": [1, 2, 0], "components": [
+        { "type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0, "mass": 3, "freezeRotation": true,
+          "velocity": [1, 0], "simulated": true },
+        { "type": "CapsuleCollider2D", "size": [1, 2], "direction": "Vertical", "isTrigger": true, "offset": [0, 0.5] },
+        { "type": "PolygonCollider2D", "points": [[0, 0], [2, 0], [2, 2], [1, 1], [0, 2]] },
+        { "type": "BoxCollider3D", "center": [0, 0, 0], "size": [1, 1, 1] } ] } ] })";
+    std::string error;
+    std::unique_ptr<engine::SceneData> data = engine::SceneLoader::ParseScene("physics", "physics.json", text, error);
+    ASSERT_TRUE(data) << error;
+    engine::ObjectTemplate tmpl;
+    tmpl.name = "Hazard";
+    tmpl.file = "physics.json";
+    tmpl.root = data->roots[0];
+    Object* o = World().Instantiate(tmpl);
+    ASSERT_NE(o, nullptr);
+    auto* rb = o->GetComponent<Rigidbody2D>();
+    EXPECT_EQ(rb->BodyType(), RigidbodyType2D::Kinematic);
+    EXPECT_EQ(rb->Mass(), 3.0f);
+    EXPECT_TRUE(rb->FreezeRotation());
+    auto* capsule = o->GetComponent<engine::CapsuleCollider2D>();
+    EXPECT_TRUE(capsule->IsTrigger());
+    EXPECT_EQ(capsule->AttachedRigidbody(), rb);
+    EXPECT_TRUE(capsule->OverlapPoint({1, 3.4f}));   // the round top end, 0.5 above the centre
+    EXPECT_FALSE(capsule->OverlapPoint({1.45f, 3.45f}));
+    auto* polygon = o->GetComponent<engine::PolygonCollider2D>();
+    EXPECT_TRUE(polygon->OverlapPoint({1.5f, 3.5f}));  // inside the right prong
+    EXPECT_FALSE(polygon->OverlapPoint({2, 3.5f}));    // in the notch
+    Frames(60);
+    EXPECT_NEAR(o->Position().x, 2.0f, 1e-3f);  // kinematic: moves by its velocity only
+
+    const char* bad[] = {R"({ "type": "BoxCollider2D", "size": [0, 1] })",
+                         R"({ "type": "PolygonCollider2D", "points": [[0, 0], [1, 1], [1, 0], [0, 1]] })",
+                         R"({ "type": "EdgeCollider2D", "points": [[0, 0]] })",
+                         R"({ "type": "Rigidbody2D", "mass": 0 })",
+                         R"({ "type": "Rigidbody2D", "bodyType": "Floating" })"};
+    for (const char* component : bad) {
+        const std::string scene = std::string(R"({ "objects": [ { "name": "Bad", "components": [ )") + component + " ] } ] }";
+        std::unique_ptr<engine::SceneData> d = engine::SceneLoader::ParseScene("bad", "bad.json", scene, error);
+        if (!d) continue;  // refused while parsing: fine
+        engine::ObjectTemplate t;
+        t.file = "bad.json";
+        t.root = d->roots[0];
+        engine::Log::ClearCaptured();
+        EXPECT_EQ(World().Instantiate(t), nullptr) << component;
+        EXPECT_TRUE(Logged("bad.json: Bad")) << component;
+    }
+}
+
+}  // namespace
