@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -73,6 +74,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         if (!v.IsNumber()) return (err = std::string("expected an integer, found ") + v.KindName(), false);
         const double d = v.AsNumber();
         if (d != std::floor(d)) return (err = "expected an integer, found a fraction", false);
+        if (d < static_cast<double>(std::numeric_limits<T>::lowest()) || d > static_cast<double>(std::numeric_limits<T>::max())) {
+            return (err = "value " + std::to_string(v.AsInt()) + " is out of range" +
+                              (std::is_unsigned_v<T> && d < 0 ? " (must be 0 or more)" : ""),
+                    false);
+        }
         out = static_cast<T>(v.AsInt());
         return true;
     }
@@ -276,7 +282,13 @@ struct ArgTraits<int> {
     static constexpr ArgKind kind = ArgKind::Int;
     static int From(const Arg& a) {
         if (auto* i = std::get_if<int>(&a)) return *i;
-        if (auto* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+        if (auto* f = std::get_if<float>(&a)) {
+            // Clamped: converting an out-of-range or NaN float to int is undefined.
+            if (std::isnan(*f)) return 0;
+            if (*f >= 2147483647.0f) return std::numeric_limits<int>::max();
+            if (*f <= -2147483648.0f) return std::numeric_limits<int>::min();
+            return static_cast<int>(*f);
+        }
         if (auto* b = std::get_if<bool>(&a)) return *b ? 1 : 0;
         return 0;
     }

@@ -16,6 +16,7 @@ class Target : public engine::Component {};
 class Configured : public engine::Component {
 public:
     int count = 0;
+    unsigned releases = 0;
     float speed = 1.0f;
     std::string label;
     engine::Vec3 offset{};
@@ -25,6 +26,7 @@ public:
     std::vector<int> values;
     static void Describe(engine::TypeBuilder<Configured>& b) {
         b.Field("count", &Configured::count)
+            .Field("releases", &Configured::releases)
             .Field("speed", &Configured::speed)
             .Field("label", &Configured::label)
             .Field("offset", &Configured::offset)
@@ -102,6 +104,8 @@ TEST_F(SceneLoadTest, BadScenesAreRefusedWithTheFileObjectAndField) {
          "scenes/invalid.json: Root/Thing: Test.Configured.count: must be 0 or more"},
         {"badlist", Scene(R"({"type": "Test.Configured", "required": "T", "values": [1, "x"]})"),
          "scenes/badlist.json: Root/Thing: Test.Configured.values: item 1: expected an integer"},
+        {"negativeunsigned", Scene(R"({"type": "Test.Configured", "required": "T", "releases": -1})"),
+         "scenes/negativeunsigned.json: Root/Thing: Test.Configured.releases: value -1 is out of range (must be 0 or more)"},
         {"noname", R"({"objects": [ {"tag": "x"} ]})", "scenes/noname.json: ?: an object needs a name"},
     };
     Write("keep", Scene(R"({"type": "Test.Target"})"));
