@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/data/Registry.h"
+#include "engine/physics/Collider3D.h"
+
+namespace Tarvelo::Valvebash {
+
+/// Load-time checks shared by the touchable pieces of the leak-repair game (thieves tagged "Enemy",
+/// breaches tagged "Breach"): the manager finds what a touch hit by its tag and then takes the
+/// component from that very object, so tag, component and ray body must sit together.
+class TouchTargetCheck {
+public:
+    /// Refuses a component of type T whose object lacks the tag or a 3D collider, and any object of
+    /// the same tree (scene object or template) that carries the tag without a T.
+    template <typename T>
+    static void Check(const T& component, std::string_view tag, std::string_view typeName,
+                      engine::ValidationReport& report) {
+        const engine::Object& o = component.GetObject();
+        if (o.Tag() != tag) {
+            report.Fail("", "the object carries " + std::string(typeName) + " but is tagged \"" + o.Tag() +
+                                "\"; touches reach it only when it is tagged \"" + std::string(tag) + "\"");
+        }
+        if (!o.template GetComponent<engine::Collider3D>()) {
+            report.Fail("", "the object carries " + std::string(typeName) +
+                                " but no BoxCollider3D or SphereCollider3D for the touch ray to hit");
+        }
+        const engine::Object* root = &o;
+        while (root->Parent()) root = root->Parent();
+        CheckTree<T>(*root, tag, typeName, report);
+    }
+
+private:
+    template <typename T>
+    static void CheckTree(const engine::Object& o, std::string_view tag, std::string_view typeName,
+                          engine::ValidationReport& report) {
+        if (o.Tag() == tag && !o.template GetComponent<T>()) {
+            report.Fail("", "object \"" + o.Path() + "\" is tagged \"" + std::string(tag) + "\" but carries no " +
+                                std::string(typeName) + "; a touch on it would find nothing to hit");
+        }
+        for (const auto& child : o.Children()) CheckTree<T>(*child, tag, typeName, report);
+    }
+};
+
+}  // namespace Tarvelo::Valvebash
