@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -70,20 +71,14 @@ Vec2 Canvas::Size() const {
 
 bool Canvas::IsRoot() const {
     for (const Object* o = GetObject().Parent(); o; o = o->Parent()) {
-        for (const auto& c : o->Components()) {
-            if (c->IsDestroyed() || !c->Enabled()) continue;
-            if (dynamic_cast<const Canvas*>(c.get())) return false;
-        }
+        if (UIKind::Find(*o, UIKind::Canvas, true)) return false;
     }
     return true;
 }
 
 Canvas* Canvas::Of(const Object& o) {
     for (const Object* p = &o; p; p = p->Parent()) {
-        for (const auto& c : p->Components()) {
-            if (c->IsDestroyed() || !c->Enabled()) continue;
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get())) return canvas;
-        }
+        if (Component* c = UIKind::Find(*p, UIKind::Canvas, true)) return static_cast<Canvas*>(c);
     }
     return nullptr;
 }

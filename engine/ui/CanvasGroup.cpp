@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/Object.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -15,10 +16,8 @@ template <typename F>
 void ForGroups(const Object& o, F&& f) {
     for (const Object* p = &o; p; p = p->Parent()) {
         for (const auto& c : p->Components()) {
-            if (c->IsDestroyed() || !c->Enabled()) continue;
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
-                if (!f(*g)) return;
-            }
+            if (c->IsDestroyed() || !c->Enabled() || !(UIKind::Of(*c) & UIKind::CanvasGroup)) continue;
+            if (!f(static_cast<const CanvasGroup&>(*c))) return;
         }
     }
 }

@@ -17,6 +17,10 @@ Canvas* Graphic::GetCanvas() const { return Canvas::Of(GetObject()); }
 bool Graphic::ContainsPoint(Vec2 p) const {
     Vec2 c[4];
     UIRect::CornersOf(GetObject(), c);
+    return QuadContains(c, p);
+}
+
+bool Graphic::QuadContains(const Vec2 (&c)[4], Vec2 p) {
     // The rectangle is a parallelogram c0 + a*u + b*v with a, b in [0, 1].
     const Vec2 u = c[3] - c[0];
     const Vec2 v = c[1] - c[0];

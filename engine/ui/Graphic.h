@@ -33,6 +33,9 @@ public:
     /// True when p (in its canvas's space: screen pixels, or world units for a world canvas)
     /// lies inside its rectangle, edges included; a rectangle squashed to nothing holds no point.
     bool ContainsPoint(Vec2 p) const;
+    /// True when p lies inside the parallelogram of these corners (bottom-left, top-left,
+    /// top-right, bottom-right), edges included; a squashed one holds no point.
+    static bool QuadContains(const Vec2 (&corners)[4], Vec2 p);
 
     static void Describe(TypeBuilder<Graphic>& b);
 };

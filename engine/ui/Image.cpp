@@ -19,7 +19,7 @@ void CheckImage(const Image& img, ValidationReport& r) {
 void Image::Describe(TypeBuilder<Image>& b) {
     b.Inherit<Graphic>()
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in scene data
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -14,17 +15,12 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 /// The enabled root canvas on this very object, or nullptr.
 const Canvas* RootCanvasOn(const Object& o) {
-    for (const auto& c : o.Components()) {
-        if (c->IsDestroyed() || !c->Enabled()) continue;
-        if (auto* canvas = dynamic_cast<const Canvas*>(c.get())) return canvas->IsRoot() ? canvas : nullptr;
-    }
-    return nullptr;
+    const auto* canvas = static_cast<const Canvas*>(UIKind::Find(o, UIKind::Canvas, true));
+    return canvas && canvas->IsRoot() ? canvas : nullptr;
 }
 
 void Relayout(Object& o) {
-    for (const auto& c : o.Components()) {
-        if (auto* r = dynamic_cast<UIRect*>(c.get()); r && !r->IsDestroyed()) r->Layout();
-    }
+    if (Component* r = UIKind::Find(o, UIKind::Rect, false)) static_cast<UIRect*>(r)->Layout();
     for (const auto& child : o.Children()) Relayout(*child);
 }
 }  // namespace
@@ -51,7 +47,7 @@ Rect UIRect::LocalRect() const { return LocalRectOf(GetObject()); }
 
 Vec2 UIRect::SizeOf(const Object& o) {
     if (const Canvas* c = RootCanvasOn(o)) return c->Size();
-    if (const UIRect* r = o.GetComponent<UIRect>()) return r->OwnSize();
+    if (const auto* r = static_cast<const UIRect*>(UIKind::Find(o, UIKind::Rect, false))) return r->OwnSize();
     return o.Parent() ? SizeOf(*o.Parent()) : Vec2{};
 }
 
@@ -60,7 +56,7 @@ Rect UIRect::LocalRectOf(const Object& o) {
     Vec2 pivot{0.5f, 0.5f};
     if (const Canvas* c = RootCanvasOn(o)) {
         size = c->Size();
-    } else if (const UIRect* r = o.GetComponent<UIRect>()) {
+    } else if (const auto* r = static_cast<const UIRect*>(UIKind::Find(o, UIKind::Rect, false))) {
         size = r->OwnSize();
         pivot = r->pivot;
     } else {
@@ -95,7 +91,18 @@ void UIRect::Layout() {
     if (RootCanvasOn(o)) return;  // a root canvas places itself
     const Object* parent = o.Parent();
     if (!parent || !Canvas::Of(*parent)) return;  // not inside an interface tree
-    const Rect pr = LocalRectOf(*parent);
+    LayoutIn(LocalRectOf(*parent));
+}
+
+Rect UIRect::LocalRectIn(Vec2 parentSize) const {
+    const Vec2 size = Mul(parentSize, anchorMax - anchorMin) + sizeDelta;
+    const Vec2 min = -Mul(pivot, size);
+    return {min, min + size};
+}
+
+void UIRect::LayoutIn(const Rect& pr) {
+    Object& o = GetObject();
+    const Object* parent = o.Parent();
     const Vec2 reference = pr.min + Mul(pr.Size(), anchorMin + Mul(anchorMax - anchorMin, pivot));
     const Vec3 lp = o.LocalPosition();
     const Vec2 current{lp.x, lp.y};

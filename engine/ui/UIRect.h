@@ -36,6 +36,10 @@ public:
     Rect LocalRect() const;
     /// Places the object at its anchored position (done by the interface system each frame).
     void Layout();
+    /// Layout() when the parent's rectangle (in the parent's own units) is already known.
+    void LayoutIn(const Rect& parentRect);
+    /// LocalRect() when the parent's size is already known.
+    Rect LocalRectIn(Vec2 parentSize) const;
     /// Sets the anchored position and places the object now.
     void SetAnchoredPosition(Vec2 p);
     /// Sets the size delta and places the object and its descendants now.

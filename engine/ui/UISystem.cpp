@@ -18,6 +18,7 @@
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/UIKind.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -31,31 +32,23 @@ namespace {
 
 bool Live(const Component& c) { return !c.IsDestroyed() && c.IsActiveAndEnabled(); }
 
-/// The object itself or its nearest ancestor with an active handler of that kind.
-template <typename H>
-Object* FindHandler(Object* o) {
+/// The object itself or its nearest ancestor with an active handler of one of these kinds.
+Object* FindHandler(Object* o, uint32_t kinds) {
     for (; o; o = o->Parent()) {
         for (const auto& c : o->Components()) {
-            if (Live(*c) && dynamic_cast<H*>(c.get())) return o;
+            if (Live(*c) && (UIKind::Of(*c) & kinds)) return o;
         }
     }
     return nullptr;
 }
 
-bool HasAnyHandler(Object* o) {
-    return FindHandler<IPointerDownHandler>(o) || FindHandler<IPointerUpHandler>(o) ||
-           FindHandler<IPointerClickHandler>(o) || FindHandler<IPointerEnterHandler>(o) ||
-           FindHandler<IPointerExitHandler>(o) || FindHandler<IBeginDragHandler>(o) || FindHandler<IDragHandler>(o) ||
-           FindHandler<IEndDragHandler>(o);
-}
-
 /// Calls every active handler of that kind on the object; an exception is logged at this boundary.
 template <typename H, typename F>
-void Send(Object* o, const char* what, F&& call) {
+void Send(Object* o, uint32_t kind, const char* what, F&& call) {
     if (!o) return;
     for (size_t i = 0; i < o->Components().size(); ++i) {
         Component* c = o->Components()[i].get();
-        if (!Live(*c)) continue;
+        if (!Live(*c) || !(UIKind::Of(*c) & kind)) continue;
         H* h = dynamic_cast<H*>(c);
         if (!h) continue;
         try {
@@ -116,36 +109,104 @@ void UISystem::Rebuild() {
     }
     drawList_.clear();
     for (Canvas* layer : layers_) {
-        layer->Layout();
-        CollectLayer(*layer, layer->GetObject(), 1.0f);
+        Object& root = layer->GetObject();
+        float alpha = 1.0f;
+        if (root.Parent()) alpha = CanvasGroup::AlphaOf(*root.Parent());  // groups above a nested layer
+        CollectLayer(*layer, root, alpha, {}, Affine::World(root.Parent()), true);
     }
     dirty_ = false;
 }
 
-void UISystem::CollectLayer(Canvas& layer, Object& o, float alpha) {
+UISystem::Affine UISystem::Affine::Local(const Object& o) {
+    const Quat q = o.LocalRotation();
+    const Vec3 s = o.LocalScale();
+    Affine a;
+    a.t = o.LocalPosition();
+    if (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f) {  // most elements are not turned
+        a.m[0][0] = s.x;
+        a.m[1][1] = s.y;
+        a.m[2][2] = s.z;
+        return a;
+    }
+    const Vec3 x = q.Rotate({s.x, 0.0f, 0.0f});
+    const Vec3 y = q.Rotate({0.0f, s.y, 0.0f});
+    const Vec3 z = q.Rotate({0.0f, 0.0f, s.z});
+    a.m[0][0] = x.x, a.m[0][1] = y.x, a.m[0][2] = z.x;
+    a.m[1][0] = x.y, a.m[1][1] = y.y, a.m[1][2] = z.y;
+    a.m[2][0] = x.z, a.m[2][1] = y.z, a.m[2][2] = z.z;
+    return a;
+}
+
+UISystem::Affine UISystem::Affine::World(const Object* o) {
+    if (!o) return {};
+    return World(o->Parent()).Then(Local(*o));
+}
+
+Vec3 UISystem::Affine::Apply(Vec3 p) const {
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + t.x, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + t.y,
+            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + t.z};
+}
+
+UISystem::Affine UISystem::Affine::Then(const Affine& local) const {
+    Affine r;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) r.m[i][j] = m[i][0] * local.m[0][j] + m[i][1] * local.m[1][j] + m[i][2] * local.m[2][j];
+    }
+    r.t = Apply(local.t);
+    return r;
+}
+
+void UISystem::CollectLayer(Canvas& layer, Object& o, float alpha, const Rect& parentRect, const Affine& parent,
+                            bool layerRoot) {
     if (!o.ActiveInHierarchy()) return;
+    uint32_t present = 0;
     for (const auto& c : o.Components()) {
         if (c->IsDestroyed()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas != &layer) {
+        const uint32_t k = UIKind::Of(*c);
+        present |= k;
+        if ((k & UIKind::Canvas) && c.get() != &layer) {
             // A disabled canvas hides what it holds; one with its own sorting is a layer of its own.
-            if (!canvas->Enabled() || canvas->overrideSorting) return;
+            const auto& canvas = static_cast<const Canvas&>(*c);
+            if (!canvas.Enabled() || canvas.overrideSorting) return;
+        }
+        if ((k & UIKind::CanvasGroup) && c->Enabled()) {
+            const float a = static_cast<const CanvasGroup&>(*c).alpha;
+            alpha *= a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
         }
     }
-    for (const auto& c : o.Components()) {
-        if (c->IsDestroyed() || !c->Enabled()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
-            alpha *= group->alpha < 0.0f ? 0.0f : (group->alpha > 1.0f ? 1.0f : group->alpha);
+    // The object's rectangle, from its parent's: what UIRect::LocalRectOf finds, without climbing.
+    Rect rect = parentRect;
+    if (layerRoot) {
+        if (layer.IsRoot()) {
+            layer.Layout();
+        } else if (Component* r = UIKind::Find(o, UIKind::Rect, false)) {
+            static_cast<UIRect*>(r)->Layout();
+        }
+        rect = UIRect::LocalRectOf(o);
+    } else if (present & UIKind::Rect) {
+        if (auto* r = static_cast<UIRect*>(UIKind::Find(o, UIKind::Rect, false))) {
+            r->LayoutIn(parentRect);
+            rect = r->LocalRectIn(parentRect.Size());
         }
     }
-    for (const auto& c : o.Components()) {
-        if (c->IsDestroyed() || !c->Enabled()) continue;
-        if (auto* rect = dynamic_cast<UIRect*>(c.get())) rect->Layout();
+    const Affine placed = parent.Then(Affine::Local(o));
+    if (present & UIKind::Graphic) {
+        const Vec3 local[4] = {{rect.min.x, rect.min.y, 0.0f}, {rect.min.x, rect.max.y, 0.0f},
+                               {rect.max.x, rect.max.y, 0.0f}, {rect.max.x, rect.min.y, 0.0f}};
+        DrawItem item;
+        item.canvas = &layer;
+        item.alpha = alpha;
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 w = placed.Apply(local[i]);
+            item.corners[i] = {w.x, w.y};
+        }
+        for (const auto& c : o.Components()) {
+            if (!Live(*c) || !(UIKind::Of(*c) & UIKind::Graphic)) continue;
+            item.graphic = static_cast<Graphic*>(c.get());
+            drawList_.push_back(item);
+        }
     }
-    for (const auto& c : o.Components()) {
-        if (!Live(*c)) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) drawList_.push_back({g, &layer, alpha});
-    }
-    for (const auto& child : o.Children()) CollectLayer(layer, *child, alpha);
+    for (const auto& child : o.Children()) CollectLayer(layer, *child, alpha, rect, placed, false);
 }
 
 Object* UISystem::Pick(Vec2 screen) {
@@ -166,7 +227,7 @@ Object* UISystem::Pick(Vec2 screen) {
             const Vec3 w = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
             p = {w.x, w.y};
         }
-        if (!g->ContainsPoint(p)) continue;
+        if (!Graphic::QuadContains(item.corners, p)) continue;
         if (!CanvasGroup::BlocksRaycasts(g->GetObject())) continue;
         return &g->GetObject();
     }
@@ -225,10 +286,10 @@ void UISystem::Hover(Finger& f, Object* now, const PointerEvent& e) {
     if (before == now) return;
     // Leave what is no longer under the finger, from the element up to the shared ancestor.
     for (Object* o = before; o && !IsAncestorOrSelf(o, now); o = o->Parent()) {
-        Send<IPointerExitHandler>(o, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
+        Send<IPointerExitHandler>(o, UIKind::PointerExit, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
     }
     for (Object* o = now; o && !IsAncestorOrSelf(o, before); o = o->Parent()) {
-        Send<IPointerEnterHandler>(o, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+        Send<IPointerEnterHandler>(o, UIKind::PointerEnter, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
     }
     f.hovered = now ? Ref<Object>(now) : Ref<Object>();
     dirty_ = true;
@@ -243,16 +304,16 @@ void UISystem::Began(Finger& f, int id, Vec2 pos) {
     Object* hit = Pick(pos);
     if (!hit) return;  // the world's touch
     PointerEvent e{id, pos, pos, {}, hit, false};
-    if (HasAnyHandler(hit)) Input::CaptureFinger(id);
-    Object* down = FindHandler<IPointerDownHandler>(hit);
-    Object* click = FindHandler<IPointerClickHandler>(hit);
-    Object* drag = FindHandler<IDragHandler>(hit);
+    if (FindHandler(hit, UIKind::AnyHandler)) Input::CaptureFinger(id);
+    Object* down = FindHandler(hit, UIKind::PointerDown);
+    Object* click = FindHandler(hit, UIKind::PointerClick);
+    Object* drag = FindHandler(hit, UIKind::Drag);
     if (down || click) f.press = Ref<Object>(down ? down : click);
     if (click) f.click = Ref<Object>(click);
     if (drag) f.drag = Ref<Object>(drag);
     f.eligibleForClick = click != nullptr;
     Hover(f, hit, e);
-    Send<IPointerDownHandler>(down, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    Send<IPointerDownHandler>(down, UIKind::PointerDown, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     dirty_ = true;
 }
 
@@ -266,16 +327,16 @@ void UISystem::Moved(Finger& f, Vec2 pos) {
     if (!f.dragging && Vec2::Distance(pos, f.pressPosition) >= DragThreshold()) {
         f.dragging = true;
         e.dragging = true;
-        Send<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+        Send<IBeginDragHandler>(drag, UIKind::BeginDrag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
         // Dragging something else than what was pressed lifts the press: no click follows.
         if (Object* press = f.press.get(); press && press != drag) {
-            Send<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+            Send<IPointerUpHandler>(press, UIKind::PointerUp, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
             f.press.reset();
             f.eligibleForClick = false;
         }
     }
     if (f.dragging) {
-        if (Object* d = f.drag.get()) Send<IDragHandler>(d, "OnDrag", [&](IDragHandler& h) { h.OnDrag(e); });
+        if (Object* d = f.drag.get()) Send<IDragHandler>(d, UIKind::Drag, "OnDrag", [&](IDragHandler& h) { h.OnDrag(e); });
     }
     dirty_ = true;
 }
@@ -284,13 +345,13 @@ void UISystem::Ended(Finger& f, Vec2 pos, bool canceled) {
     Object* hit = f.press || f.click || f.drag || f.hovered ? Pick(pos) : nullptr;
     PointerEvent e{f.id, pos, f.pressPosition, pos - f.lastPosition, hit, f.dragging};
     if (Object* press = f.press.get()) {
-        Send<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        Send<IPointerUpHandler>(press, UIKind::PointerUp, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     }
-    if (Object* click = f.click.get(); click && !canceled && f.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == click) {
-        Send<IPointerClickHandler>(click, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    if (Object* click = f.click.get(); click && !canceled && f.eligibleForClick && FindHandler(hit, UIKind::PointerClick) == click) {
+        Send<IPointerClickHandler>(click, UIKind::PointerClick, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     }
     if (Object* drag = f.drag.get(); drag && f.dragging) {
-        Send<IEndDragHandler>(drag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+        Send<IEndDragHandler>(drag, UIKind::EndDrag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(e); });
     }
     Hover(f, nullptr, e);  // a lifted finger is over nothing
     f = Finger{};

@@ -5,6 +5,8 @@
 #include "engine/app/System.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/PointerEvent.h"
 
 namespace engine {
@@ -30,6 +32,9 @@ public:
         Canvas* canvas = nullptr;
         /// The alpha of the canvas groups above it (multiply DrawColor().a by it).
         float alpha = 1.0f;
+        /// Its rectangle's corners in the canvas's space (screen pixels, or world units for a
+        /// world canvas): bottom-left, top-left, top-right, bottom-right.
+        Vec2 corners[4]{};
     };
 
     /// The running interface system, or nullptr.
@@ -67,7 +72,16 @@ private:
         bool eligibleForClick = false;
         bool seen = false;
     };
-    void CollectLayer(Canvas& layer, Object& o, float alpha);
+    /// An object's placement: world = m * local + t (3 x 3 linear part, row-major).
+    struct Affine {
+        float m[3][3]{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        Vec3 t{};
+        Vec3 Apply(Vec3 p) const;
+        Affine Then(const Affine& local) const;
+        static Affine Local(const Object& o);
+        static Affine World(const Object* o);
+    };
+    void CollectLayer(Canvas& layer, Object& o, float alpha, const Rect& parentRect, const Affine& parent, bool layerRoot);
     Finger* FindFinger(int id);
     void Began(Finger& f, int id, Vec2 pos);
     void Moved(Finger& f, Vec2 pos);
