@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FontName.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -46,6 +47,10 @@ void RenderSystem::Start(const EngineConfig& config) {
     // The game's screen is the letterboxed view, in a window and headless alike.
     const ViewRect view = GameView::Letterbox(config.width, config.height);
     Input::SetScreenSize(view.width, view.height);
+    if (!config.headless) {
+        const std::string font = FontName::Problem(FontName::kRegular);
+        if (!font.empty()) Log::Error("render: text labels cannot be drawn: " + font);
+    }
 }
 
 void RenderSystem::Animate() {
@@ -217,9 +222,13 @@ int RenderSystem::DrawView(const ViewRect& view) {
             if (a.texture != b.texture) return a.texture < b.texture;
             return a.sequence < b.sequence;
         });
-        device.Begin(Matrix4::Ortho(ctx.viewLeft, ctx.viewRight, ctx.viewBottom, ctx.viewTop));
+        const Matrix4 worldMatrix = Matrix4::Ortho(ctx.viewLeft, ctx.viewRight, ctx.viewBottom, ctx.viewTop);
+        device.Begin(worldMatrix);
         for (const Entry& e : entries_) e.renderer->Draw(ctx);
         device.Flush();
+        // World canvases stand in the world, over its sprites.
+        painter_.Paint(device, UiPainter::Pass::World, worldMatrix,
+                       static_cast<float>(view.height) / (2.0f * halfHeight));
 
         // 2. The camera's image effects, in component order.
         for (const auto& c : camera->GetObject().Components()) {
@@ -229,8 +238,11 @@ int RenderSystem::DrawView(const ViewRect& view) {
             effect->RenderImage(fx);
         }
     }
-    // 3. The interface, over everything.
+    // 3. The screen canvases, over everything, in view pixels.
     device.Target(current).Bind();
+    painter_.Paint(device, UiPainter::Pass::Screen,
+                   Matrix4::Ortho(0.0f, static_cast<float>(view.width), 0.0f, static_cast<float>(view.height)), 1.0f);
+    painter_.EndFrame();
     return current;
 }
 
@@ -248,8 +260,11 @@ void RenderSystem::Present(int image, const ViewRect& view, int width, int heigh
 }
 
 void RenderSystem::Stop() {
+    if (device_ && window_) {
+        window_->MakeCurrent();
+        painter_.Release();
+    }
     if (ownDevice_) {
-        if (window_) window_->MakeCurrent();
         ownDevice_->Release();
         ownDevice_.reset();
     }

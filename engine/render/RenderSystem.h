@@ -7,6 +7,7 @@
 
 #include "engine/app/System.h"
 #include "engine/platform/GameView.h"
+#include "engine/render/UiPainter.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ public:
     /// Draw calls and quads of the last drawn frame.
     int LastDrawCalls() const { return lastDrawCalls_; }
     int LastQuads() const { return lastQuads_; }
+    /// Text labels rasterized so far (a label is redrawn only when it changes).
+    uint64_t TextRasterizations() const { return painter_.Text().Rasterizations(); }
 
 private:
     struct Entry {
@@ -59,6 +62,7 @@ private:
     bool failed_ = false;
     std::string failure_;
     std::vector<Entry> entries_;
+    UiPainter painter_;
     int lastImage_ = -1;
     ViewRect lastView_{};
     int lastWidth_ = 0;

@@ -1,0 +1,104 @@
+#include "engine/render/TextRasterizer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/core/Ref.h"
+#include "engine/data/Log.h"
+#include "engine/render/FontName.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+constexpr int kLargestFont = 512;
+constexpr uint64_t kForgetAfterFrames = 1800;  // half a minute unseen
+}
+
+TextRasterizer::~TextRasterizer() { Release(); }
+
+TTF_Font* TextRasterizer::Font(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kLargestFont);
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    if (!ttfStarted_) {
+        if (TTF_Init() != 0) {
+            if (!fontMissingLogged_) Log::Error(std::string("render: SDL_ttf: ") + TTF_GetError());
+            fontMissingLogged_ = true;
+            return nullptr;
+        }
+        ttfStarted_ = true;
+    }
+    const std::string path = FontName::Path(FontName::kRegular);
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f) {
+        if (!fontMissingLogged_) {
+            Log::Error("render: " + FontName::Problem(FontName::kRegular) + ": " + TTF_GetError());
+            fontMissingLogged_ = true;
+        }
+        return nullptr;
+    }
+    fonts_.emplace(pixelSize, f);
+    return f;
+}
+
+const Texture* TextRasterizer::Get(const Text& label, int pixelSize, int wrapWidth, int align) {
+    Entry& e = entries_[&label];
+    // Another label may have taken a dead one's address.
+    if (e.life != label.LifeToken()) {
+        Texture::Destroy(e.texture);
+        e = Entry{};
+        e.life = label.LifeToken();
+    }
+    e.lastUsed = frame_;
+    if (e.revision == label.Revision() && e.pixelSize == pixelSize && e.wrap == wrapWidth && e.align == align) {
+        return e.texture.Valid() ? &e.texture : nullptr;
+    }
+    e.revision = label.Revision();
+    e.pixelSize = pixelSize;
+    e.wrap = wrapWidth;
+    e.align = align;
+    Texture::Destroy(e.texture);
+    if (label.GetText().empty()) return nullptr;
+    TTF_Font* font = Font(pixelSize);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                  : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                               : TTF_WRAPPED_ALIGN_LEFT);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, label.GetText().c_str(), white,
+                                                    static_cast<Uint32>(std::max(0, wrapWidth)));
+    ++rasterizations_;
+    if (!s) {
+        Log::Error(std::string("render: text \"") + label.GetText() + "\": " + TTF_GetError());
+        return nullptr;
+    }
+    Texture::FromSurface(s, e.texture, false);
+    SDL_FreeSurface(s);
+    return e.texture.Valid() ? &e.texture : nullptr;
+}
+
+void TextRasterizer::EndFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const Entry& e = it->second;
+        if (!e.life || !e.life->alive || frame_ - e.lastUsed > kForgetAfterFrames) {
+            Texture::Destroy(it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextRasterizer::Release() {
+    for (auto& [label, e] : entries_) Texture::Destroy(e.texture);
+    entries_.clear();
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    if (ttfStarted_) TTF_Quit();
+    ttfStarted_ = false;
+}
+
+}  // namespace engine

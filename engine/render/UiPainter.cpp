@@ -1,0 +1,281 @@
+#include "engine/render/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/gl/RenderDevice.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr int kMostTiles = 4096;
+// Interface art is drawn at twice the reference canvas: two pixels per canvas unit.
+constexpr float kInterfacePixelsPerUnit = 2.0f;
+
+/// Where an image's unit square lands: origin + ex * u + ey * v.
+struct Frame {
+    Vec2 origin{};
+    Vec2 ex{};
+    Vec2 ey{};
+    Vec2 At(float u, float v) const { return origin + ex * u + ey * v; }
+};
+
+/// The point where a ray from c (inside or on the unit square) leaves the square.
+Vec2 Exit(Vec2 c, float degrees) {
+    const float dx = std::cos(degrees * kPi / 180.0f);
+    const float dy = std::sin(degrees * kPi / 180.0f);
+    float t = 1e9f;
+    if (dx > 1e-6f) t = std::min(t, (1.0f - c.x) / dx);
+    if (dx < -1e-6f) t = std::min(t, -c.x / dx);
+    if (dy > 1e-6f) t = std::min(t, (1.0f - c.y) / dy);
+    if (dy < -1e-6f) t = std::min(t, -c.y / dy);
+    if (t > 1e8f) t = 0.0f;
+    return {std::clamp(c.x + dx * t, 0.0f, 1.0f), std::clamp(c.y + dy * t, 0.0f, 1.0f)};
+}
+
+float Wrap360(float a) {
+    a = std::fmod(a, 360.0f);
+    return a < 0.0f ? a + 360.0f : a;
+}
+
+}  // namespace
+
+int UiPainter::RadialFan(Vec2 center, float startDegrees, float sweepDegrees, Vec2 (&out)[8][3]) {
+    const float sweep = std::clamp(std::fabs(sweepDegrees), 0.0f, 360.0f);
+    if (sweep <= 0.0f) return 0;
+    const float sign = sweepDegrees < 0.0f ? -1.0f : 1.0f;
+    // The boundary points in sweep order: the start, the corners passed, the end.
+    float offsets[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int count = 0;
+    offsets[count++] = 0.0f;
+    const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const Vec2& k : corners) {
+        const Vec2 d = k - center;
+        if (d.Length() < 1e-6f) continue;
+        const float a = std::atan2(d.y, d.x) * 180.0f / kPi;
+        const float off = Wrap360((a - startDegrees) * sign);
+        if (off > 1e-4f && off < sweep - 1e-4f) {
+            // Insert in order (at most four corners).
+            int i = count++;
+            while (i > 1 && offsets[i - 1] > off) {
+                offsets[i] = offsets[i - 1];
+                --i;
+            }
+            offsets[i] = off;
+        }
+    }
+    offsets[count++] = sweep;
+    int triangles = 0;
+    for (int i = 0; i + 1 < count && triangles < 8; ++i) {
+        out[triangles][0] = center;
+        out[triangles][1] = Exit(center, startDegrees + sign * offsets[i]);
+        out[triangles][2] = Exit(center, startDegrees + sign * offsets[i + 1]);
+        ++triangles;
+    }
+    return triangles;
+}
+
+void UiPainter::Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, float pixelsPerUnit) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return;
+    device.Begin(matrix);
+    for (const UISystem::DrawItem& item : ui->DrawList()) {
+        if (!item.graphic || !item.canvas) continue;
+        const bool world = item.canvas->renderMode == CanvasRenderMode::WorldSpace;
+        if (world != (pass == Pass::World)) continue;
+        Color c = item.graphic->DrawColor();
+        c.a *= item.alpha;
+        if (c.a <= 0.0f) continue;
+        const uint32_t rgba = Vertex::Pack(c);
+        if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            DrawImage(device, *image, rgba, pixelsPerUnit);
+        } else if (const auto* label = dynamic_cast<const engine::Text*>(item.graphic)) {
+            DrawText(device, *label, rgba, world ? pixelsPerUnit : 1.0f);
+        }
+    }
+    device.Flush();
+}
+
+void UiPainter::DrawImage(RenderDevice& device, const Image& image, uint32_t rgba, float pixelsPerUnit) {
+    (void)pixelsPerUnit;
+    const Object& o = image.GetObject();
+    Vec2 c[4];
+    UIRect::CornersOf(o, c);  // bottom-left, top-left, top-right, bottom-right
+    Frame f{c[0], c[3] - c[0], c[1] - c[0]};
+    const bool hasSprite = !image.sprite.empty();
+    const Texture& tex = hasSprite ? device.Textures().Sprite(image.sprite) : device.Textures().White();
+    int sw = 0;
+    int sh = 0;
+    if (hasSprite) SpriteCatalog::PixelSize(image.sprite, sw, sh);
+    const Material& mat = device.DefaultMaterial();
+
+    if (image.preserveAspect && sw > 0 && sh > 0 && (image.type == ImageType::Simple || image.type == ImageType::Filled)) {
+        // Fit the picture inside the rectangle at its own shape, centred.
+        const float w = f.ex.Length();
+        const float h = f.ey.Length();
+        const float aspect = static_cast<float>(sw) / static_cast<float>(sh);
+        if (w > 0.0f && h > 0.0f) {
+            if (w / h > aspect) {
+                const float k = h * aspect / w;
+                f.origin = f.origin + f.ex * ((1.0f - k) * 0.5f);
+                f.ex = f.ex * k;
+            } else {
+                const float k = w / aspect / h;
+                f.origin = f.origin + f.ey * ((1.0f - k) * 0.5f);
+                f.ey = f.ey * k;
+            }
+        }
+    }
+    auto quad = [&](float u0, float v0, float u1, float v1, float tu0, float tv0, float tu1, float tv1) {
+        const Vec2 a = f.At(u0, v0);
+        const Vec2 b = f.At(u1, v0);
+        const Vec2 d = f.At(u0, v1);
+        const Vec2 e = f.At(u1, v1);
+        const Vertex q[4] = {{a.x, a.y, tu0, tv0, rgba}, {b.x, b.y, tu1, tv0, rgba}, {d.x, d.y, tu0, tv1, rgba},
+                             {e.x, e.y, tu1, tv1, rgba}};
+        device.AddQuad(tex, mat, q);
+    };
+    auto triangle = [&](const Vec2 (&t)[3]) {
+        const Vec2 a = f.At(t[0].x, t[0].y);
+        const Vec2 b = f.At(t[1].x, t[1].y);
+        const Vec2 d = f.At(t[2].x, t[2].y);
+        // A triangle is a quad whose last corner repeats the third.
+        const Vertex q[4] = {{a.x, a.y, t[0].x, t[0].y, rgba}, {b.x, b.y, t[1].x, t[1].y, rgba},
+                             {d.x, d.y, t[2].x, t[2].y, rgba}, {d.x, d.y, t[2].x, t[2].y, rgba}};
+        device.AddQuad(tex, mat, q);
+    };
+
+    switch (image.type) {
+        case ImageType::Simple:
+        case ImageType::Sliced:  // sprites carry no borders: a sliced image stretches whole
+            quad(0, 0, 1, 1, 0, 0, 1, 1);
+            break;
+        case ImageType::Tiled: {
+            const Vec2 own = UIRect::SizeOf(o);
+            if (sw <= 0 || sh <= 0 || own.x <= 0.0f || own.y <= 0.0f) {
+                quad(0, 0, 1, 1, 0, 0, 1, 1);
+                break;
+            }
+            // Tiles at the picture's own size, from the bottom-left; the last ones cut.
+            const float tu = static_cast<float>(sw) / kInterfacePixelsPerUnit / own.x;
+            const float tv = static_cast<float>(sh) / kInterfacePixelsPerUnit / own.y;
+            const int nu = std::min(kMostTiles, static_cast<int>(std::ceil(1.0f / tu - 1e-4f)));
+            const int nv = std::min(kMostTiles / std::max(1, nu), static_cast<int>(std::ceil(1.0f / tv - 1e-4f)));
+            for (int j = 0; j < nv; ++j) {
+                for (int i = 0; i < nu; ++i) {
+                    const float u0 = static_cast<float>(i) * tu;
+                    const float v0 = static_cast<float>(j) * tv;
+                    const float u1 = std::min(1.0f, u0 + tu);
+                    const float v1 = std::min(1.0f, v0 + tv);
+                    quad(u0, v0, u1, v1, 0, 0, (u1 - u0) / tu, (v1 - v0) / tv);
+                }
+            }
+            break;
+        }
+        case ImageType::Filled: {
+            const float amount = image.FillAmount();
+            if (amount <= 0.0f) break;
+            if (amount >= 1.0f) {
+                quad(0, 0, 1, 1, 0, 0, 1, 1);
+                break;
+            }
+            const bool cw = image.fillClockwise;
+            switch (image.fillMethod) {
+                case FillMethod::Horizontal:
+                    if (image.fillOrigin == Image::Right) {
+                        quad(1 - amount, 0, 1, 1, 1 - amount, 0, 1, 1);
+                    } else {
+                        quad(0, 0, amount, 1, 0, 0, amount, 1);
+                    }
+                    break;
+                case FillMethod::Vertical:
+                    if (image.fillOrigin == Image::Top) {
+                        quad(0, 1 - amount, 1, 1, 0, 1 - amount, 1, 1);
+                    } else {
+                        quad(0, 0, 1, amount, 0, 0, 1, amount);
+                    }
+                    break;
+                case FillMethod::Radial90:
+                case FillMethod::Radial180:
+                case FillMethod::Radial360: {
+                    Vec2 center{0.5f, 0.5f};
+                    float inward = 90.0f;  // the direction into the picture from the origin
+                    float span = 360.0f;
+                    const int origin = std::clamp(image.fillOrigin, 0, 3);
+                    if (image.fillMethod == FillMethod::Radial90) {
+                        static constexpr Vec2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+                        static constexpr float kInward[4] = {45.0f, -45.0f, -135.0f, 135.0f};
+                        center = kCorners[origin];
+                        inward = kInward[origin];
+                        span = 90.0f;
+                    } else {
+                        static constexpr Vec2 kEdges[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+                        static constexpr float kInward[4] = {90.0f, 0.0f, -90.0f, 180.0f};
+                        inward = kInward[origin];
+                        if (image.fillMethod == FillMethod::Radial180) {
+                            center = kEdges[origin];
+                            span = 180.0f;
+                        }
+                    }
+                    // A fill of part of the span starts at one side of the origin and turns
+                    // through the picture; a full turn starts facing the origin's edge.
+                    float start = 0.0f;
+                    if (image.fillMethod == FillMethod::Radial360) {
+                        start = inward + 180.0f;
+                    } else {
+                        start = inward + (cw ? span * 0.5f : -span * 0.5f);
+                    }
+                    Vec2 fan[8][3];
+                    const int n = RadialFan(center, start, (cw ? -span : span) * amount, fan);
+                    for (int i = 0; i < n; ++i) triangle(fan[i]);
+                    break;
+                }
+            }
+            break;
+        }
+    }
+}
+
+void UiPainter::DrawText(RenderDevice& device, const engine::Text& label, uint32_t rgba, float pixelsPerUnit) {
+    if (label.GetText().empty()) return;
+    const Object& o = label.GetObject();
+    const Vec2 own = UIRect::SizeOf(o);
+    if (own.x <= 0.0f || own.y <= 0.0f) return;
+    Vec2 c[4];
+    UIRect::CornersOf(o, c);
+    Frame f{c[0], c[3] - c[0], c[1] - c[0]};
+    // View pixels per unit of the label's own rectangle.
+    const float ppu = f.ex.Length() / own.x * pixelsPerUnit;
+    if (!(ppu > 0.0f)) return;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.FontSize()) * ppu)));
+    const int wrap = std::max(1, static_cast<int>(std::floor(own.x * ppu)));
+    const int a = static_cast<int>(label.Alignment());
+    const int h = a % 3;  // left, centre, right
+    const int v = a / 3;  // upper, middle, lower
+    const Texture* tex = text_.Get(label, pixelSize, wrap, h);
+    if (!tex) return;
+    const float tw = static_cast<float>(tex->width) / ppu / own.x;
+    const float th = static_cast<float>(tex->height) / ppu / own.y;
+    const float u0 = h == 0 ? 0.0f : (h == 1 ? (1.0f - tw) * 0.5f : 1.0f - tw);
+    const float v0 = v == 0 ? 1.0f - th : (v == 1 ? (1.0f - th) * 0.5f : 0.0f);
+    Vec2 p[4] = {f.At(u0, v0), f.At(u0 + tw, v0), f.At(u0, v0 + th), f.At(u0 + tw, v0 + th)};
+    if (pixelsPerUnit == 1.0f && std::fabs(f.ex.y) < 1e-4f && std::fabs(f.ey.x) < 1e-4f) {
+        // Unturned screen text: whole pixels keep the glyphs sharp.
+        const Vec2 snap{std::round(p[0].x) - p[0].x, std::round(p[0].y) - p[0].y};
+        for (Vec2& q : p) q = q + snap;
+    }
+    const Vertex quad[4] = {{p[0].x, p[0].y, 0, 0, rgba}, {p[1].x, p[1].y, 1, 0, rgba}, {p[2].x, p[2].y, 0, 1, rgba},
+                            {p[3].x, p[3].y, 1, 1, rgba}};
+    device.AddQuad(*tex, device.DefaultMaterial(), quad);
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// Interface canvases drawn over the world: filled images stop at their fill by every
+// method, labels are rasterized once per change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/ui/Text.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+
+using engine::Color;
+using render_tests::RenderTest;
+
+constexpr const char* kCamera = R"(
+  {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]})";
+
+struct FillCase {
+    const char* name;
+    const char* fill;  // the Image's fill fields
+    float filledU, filledV;  // a point that must be white (fractions of the rectangle)
+    float emptyU, emptyV;    // and one that must stay black
+};
+
+const FillCase kFills[] = {
+    {"Horizontal from the left", R"("fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0.25)", 0.15f, 0.5f, 0.4f, 0.5f},
+    {"Horizontal from the right", R"("fillMethod": "Horizontal", "fillOrigin": 1, "fillAmount": 0.25)", 0.85f, 0.5f, 0.6f, 0.5f},
+    {"Vertical from the bottom", R"("fillMethod": "Vertical", "fillOrigin": 0, "fillAmount": 0.5)", 0.5f, 0.3f, 0.5f, 0.7f},
+    {"Vertical from the top", R"("fillMethod": "Vertical", "fillOrigin": 1, "fillAmount": 0.3)", 0.5f, 0.85f, 0.5f, 0.5f},
+    {"Radial360 from the bottom, clockwise", R"("fillMethod": "Radial360", "fillOrigin": 0, "fillAmount": 0.25)", 0.2f, 0.3f,
+     0.8f, 0.3f},
+    {"Radial360 from the top, counter-clockwise",
+     R"("fillMethod": "Radial360", "fillOrigin": 2, "fillClockwise": false, "fillAmount": 0.25)", 0.25f, 0.75f, 0.75f, 0.75f},
+    {"Radial360 three quarters from the right", R"("fillMethod": "Radial360", "fillOrigin": 3, "fillAmount": 0.75)", 0.3f,
+     0.8f, 0.8f, 0.7f},
+    {"Radial180 from the bottom, clockwise", R"("fillMethod": "Radial180", "fillOrigin": 0, "fillAmount": 0.5)", 0.25f, 0.5f,
+     0.75f, 0.5f},
+    {"Radial90 from the bottom-left, clockwise", R"("fillMethod": "Radial90", "fillOrigin": 0, "fillAmount": 0.5)", 0.2f, 0.8f,
+     0.8f, 0.2f},
+    {"empty", R"("fillMethod": "Horizontal", "fillAmount": 0)", -1.0f, -1.0f, 0.5f, 0.5f},
+};
+
+TEST_F(RenderTest, FilledImagesStopAtTheirFill) {
+    // One 120x120 white image per case, in rows of four, on a canvas of 540x960.
+    std::string images;
+    for (size_t i = 0; i < std::size(kFills); ++i) {
+        const int x = 20 + static_cast<int>(i % 4) * 130;
+        const int y = 20 + static_cast<int>(i / 4) * 130;
+        images += std::string(i ? "," : "") + R"({"name": "F)" + std::to_string(i) + R"(", "components": [
+            {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [)" +
+                  std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [120, 120]},
+            {"type": "Image", "imageType": "Filled", )" + kFills[i].fill + "}]}";
+    }
+    ASSERT_TRUE(Load(std::string(kCamera) + R"(, {"name": "HUD", "components": [{"type": "Canvas"}], "children": [)" +
+                     images + "]}"));
+    Frames(1);
+    DRAW_OR_SKIP();
+    for (size_t i = 0; i < std::size(kFills); ++i) {
+        const FillCase& c = kFills[i];
+        const float x = 20.0f + static_cast<float>(i % 4) * 130.0f;
+        const float y = 20.0f + static_cast<float>(i / 4) * 130.0f;
+        auto at = [&](float u, float v) { return Pixel(static_cast<int>(x + u * 120), static_cast<int>(y + v * 120)); };
+        if (c.filledU >= 0.0f) {
+            EXPECT_TRUE(Near(at(c.filledU, c.filledV), {1, 1, 1})) << c.name << ": not filled";
+        }
+        EXPECT_TRUE(Near(at(c.emptyU, c.emptyV), {0, 0, 0})) << c.name << ": filled too far";
+    }
+}
+
+TEST_F(RenderTest, ScreenCanvasesDrawOverTheWorldAndItsPasses) {
+    Asset("Dark", R"({"type": "Material", "shader": "Demo/Vignette", "floats": {"_Strength": 1}})");
+    ASSERT_TRUE(Load(R"(
+      {"name": "Main Camera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}, {"type": "PostProcessStack", "passes": ["Dark"]}]},
+      {"name": "Floor", "scale": [100, 100, 1], "components": [{"type": "SpriteRenderer", "sprite": "Demo/white",
+                                                               "color": [0, 0, 1, 1], "sortingOrder": 100}]},
+      {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Corner", "components": [
+          {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [60, 60]},
+          {"type": "Image", "sprite": "Demo/white", "color": [1, 0, 0, 1]}]}]})"));
+    Frames(1);
+    DRAW_OR_SKIP();
+    EXPECT_TRUE(Near(Pixel(20, 20), {1, 0, 0})) << "the image is not darkened by the pass: " << Text(Pixel(20, 20));
+    EXPECT_TRUE(Near(Pixel(270, 480), {0, 0, 1})) << Text(Pixel(270, 480));
+    EXPECT_LT(Pixel(530, 950).b, 0.1f) << "the world is";
+}
+
+TEST_F(RenderTest, LabelsAreRasterizedOnlyWhenTheyChange) {
+    ASSERT_TRUE(Load(std::string(kCamera) + R"(, {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Score", "components": [
+          {"type": "UIRect", "sizeDelta": [400, 100]},
+          {"type": "Text", "text": "SCORE 000", "fontSize": 60, "alignment": "MiddleCenter"}]}]})"));
+    auto* label = World().FindPath("HUD/Score")->GetComponent<engine::Text>();
+    engine::RenderSystem* rs = Engine().Find<engine::RenderSystem>();
+    const uint64_t before = rs->TextRasterizations();
+    Frames(1);
+    DRAW_OR_SKIP();
+    EXPECT_EQ(rs->TextRasterizations(), before + 1);
+    // Glyphs are white on black somewhere across the label's middle row.
+    float brightest = 0.0f;
+    for (int x = 70; x < 470; ++x) brightest = std::max(brightest, Pixel(x, 480).r);
+    EXPECT_GT(brightest, 0.9f);
+    EXPECT_TRUE(Near(Pixel(30, 480), {0, 0, 0}));
+
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        uint64_t added;
+    } steps[] = {
+        {"nothing changes", [] {}, 0},
+        {"the same text again", [&] { label->SetText("SCORE 000"); }, 0},
+        {"a colour", [&] { label->SetColor({1, 0, 0, 1}); }, 0},
+        {"hidden and shown", [&] { label->GetObject().SetActive(false); Frames(1); Draw(); label->GetObject().SetActive(true); }, 0},
+        {"a new text", [&] { label->SetInt(120, "SCORE "); }, 1},
+        {"a new size", [&] { label->SetFontSize(30); }, 1},
+    };
+    for (const auto& s : steps) {
+        const uint64_t start = rs->TextRasterizations();
+        s.change();
+        Frames(1);
+        DRAW_OR_SKIP();
+        Frames(1);
+        DRAW_OR_SKIP();
+        EXPECT_EQ(rs->TextRasterizations() - start, s.added) << s.step;
+    }
+    EXPECT_TRUE(Near(Pixel(30, 480), {0, 0, 0}));
+}
+
+}  // namespace
