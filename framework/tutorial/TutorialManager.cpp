@@ -1,0 +1,544 @@
+#include "framework/tutorial/TutorialManager.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/data/Log.h"
+#include "engine/data/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
+
+namespace Kestro::Tutorial {
+
+ENGINE_REGISTER_COMPONENT(TutorialManager, "Kestro.Tutorial.TutorialManager");
+
+engine::Event<> TutorialManager::onPause;
+engine::Event<> TutorialManager::onResume;
+TutorialManager* TutorialManager::_instance = nullptr;
+
+namespace {
+constexpr float kStepPeriod = 0.01f;   // seconds between glide and fade steps
+constexpr float kColorStep = 0.05f;    // fraction of the way per fade step
+constexpr float kPositionStep = 0.2f;  // fraction of the way per glide step
+constexpr float kArrived = 0.1f;       // pixels (or colour units) that count as there
+constexpr float kTouchDelay = 0.5f;
+constexpr float kPauseDelay = 0.5f;
+constexpr float kResumeTouchDelay = 0.1f;
+constexpr float kAddDelay = 0.4f;
+constexpr float kDepth = -100.0f;
+
+float W() { return static_cast<float>(engine::Input::ScreenWidth()); }
+float H() { return static_cast<float>(engine::Input::ScreenHeight()); }
+
+template <typename T>
+T* Live(const engine::Ref<T>& r) {
+    T* t = r.get();
+    return t && !t->IsDestroyed() ? t : nullptr;
+}
+
+engine::Object* ObjectOf(const engine::Ref<engine::Canvas>& c) {
+    engine::Canvas* canvas = Live(c);
+    return canvas ? &canvas->GetObject() : nullptr;
+}
+
+void SetActive(const engine::Ref<engine::Object>& r, bool on) {
+    if (engine::Object* o = Live(r)) o->SetActive(on);
+}
+}  // namespace
+
+void TutorialManager::Describe(engine::TypeBuilder<TutorialManager>& b) {
+    b.Field("membranaRect", &TutorialManager::membranaRect)
+        .Required()
+        .Field("membranaImage", &TutorialManager::membranaImage)
+        .Required()
+        .Field("sellerFigure", &TutorialManager::sellerFigure)
+        .Required()
+        .Field("hand", &TutorialManager::hand)
+        .Required()
+        .Field("handAnimation", &TutorialManager::handAnimation)
+        .Required()
+        .Field("instructions", &TutorialManager::instructions)
+        .Required()
+        .Field("instructionsReverse", &TutorialManager::instructionsReverse)
+        .Required()
+        .Field("comment", &TutorialManager::comment)
+        .Required()
+        .Field("commentReverse", &TutorialManager::commentReverse)
+        .Required()
+        .Field("armatureComponent", &TutorialManager::armatureComponent)
+        .Required()
+        .Field("circle", &TutorialManager::circle)
+        .Required()
+        .Field("quadrate", &TutorialManager::quadrate)
+        .Required()
+        .Field("pauseButton", &TutorialManager::pauseButton)
+        .Required()
+        .Field("FocusCanvas", &TutorialManager::FocusCanvas)
+        .Required()
+        .Field("FocusCanvasObject", &TutorialManager::FocusCanvasObject)
+        .Required()
+        .Field("showButton", &TutorialManager::showButton)
+        .Required()
+        .Operation("Show", &TutorialManager::Show)
+        .Operation("ShowTutorialWithDelay", &TutorialManager::ShowTutorialWithDelay)
+        .Operation("DisablePause", &TutorialManager::DisablePause)
+        .Operation("OnPause", &TutorialManager::OnPause)
+        .Operation("OnResume", &TutorialManager::OnResume)
+        // Named by its own delayed and repeating calls.
+        .Operation("InitialConfig", &TutorialManager::InitialConfig)
+        .Operation("EnableTutorial", &TutorialManager::EnableTutorial)
+        .Operation("ActivePause", &TutorialManager::ActivePause)
+        .Operation("ReturnIdlePosition", &TutorialManager::ReturnIdlePosition)
+        .Operation("InvokeChangeColor", &TutorialManager::InvokeChangeColor)
+        .Operation("InvokeChangePosition", &TutorialManager::InvokeChangePosition)
+        .Operation("InvokeReturnIdlePosition", &TutorialManager::InvokeReturnIdlePosition);
+}
+
+TutorialManager::~TutorialManager() {
+    if (_instance == this) _instance = nullptr;
+}
+
+// --- Lifecycle --------------------------------------------------------------------------------
+
+void TutorialManager::OnCreate() {
+    engine::Object* named = engine::World::Current().FindObject(kObjectName);
+    if (named != &GetObject()) {
+        // A later copy, or a manager on another object: the live one keeps serving, untouched.
+        engine::World::Current().Destroy(&GetObject());
+        return;
+    }
+    GetObject().DontDestroyOnLoad();
+    _instance = this;
+    tutorialList.clear();
+    veil_.clear();
+    if (engine::Image* membrane = Live(membranaImage)) {
+        std::vector<engine::Graphic*> graphics;
+        membrane->GetObject().GetComponentsInChildren<engine::Graphic>(graphics, true);
+        for (engine::Graphic* g : graphics) {
+            if (g != membrane) veil_.emplace_back(g, g->color.a);
+        }
+    }
+    InitialConfig();
+}
+
+void TutorialManager::OnFirstFrame() {
+    if (IsDestroyed()) return;
+    SetActive(showButton, false);
+}
+
+void TutorialManager::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+    StopListening();
+}
+
+void TutorialManager::OnUpdate() {
+    if (IsDestroyed()) return;
+    if (isTutorialActive && (engine::Input::TouchCount() > 0 || engine::Input::KeyDown("A"))) {
+        if (isIntouch) return;  // a held touch advances once
+        Show();
+        isIntouch = true;
+        return;
+    }
+    isIntouch = false;
+}
+
+// --- Queue ------------------------------------------------------------------------------------
+
+void TutorialManager::AddWindow(const std::string& phrase, engine::Object* newGameobject, bool withAddListener,
+                                bool withTouch, bool square, bool withPause, bool newSystem) {
+    tutorialList.emplace_back(phrase, newGameobject, withAddListener, withTouch, square, withPause, newSystem);
+}
+
+void TutorialManager::AddWindowWithDelay(const std::string& phrase, engine::Object* newGameobject,
+                                         bool withAddListener, bool withTouch, bool square, bool withPause,
+                                         bool newSystem) {
+    StartRoutine(AddWindowCorroutine(
+        TutorialWindowOptions(phrase, newGameobject, withAddListener, withTouch, square, withPause, newSystem)));
+}
+
+engine::Routine TutorialManager::AddWindowCorroutine(TutorialWindowOptions options) {
+    co_await engine::Wait(kAddDelay);
+    tutorialList.push_back(std::move(options));
+}
+
+void TutorialManager::ShowTutorialWithDelay(float time) { Invoke("Show", time); }
+
+// --- Configuration ----------------------------------------------------------------------------
+
+engine::Vec3 TutorialManager::IdlePosition() const { return {-W(), -H(), kDepth}; }
+
+engine::Vec3 TutorialManager::SellerPosition(int q) const {
+    switch (q) {
+        case 0: return {0.25f * W(), 0.3f * H(), kDepth};
+        case 1: return {0.25f * W(), 0.01f * H(), kDepth};
+        case 2: return {0.75f * W(), 0.01f * H(), kDepth};
+        case -1:
+        case -2: return {0.2f * W(), -0.5f * H(), kDepth};
+        default: return {0.75f * W(), 0.3f * H(), kDepth};  // 3, and anything above 2 or below -2
+    }
+}
+
+void TutorialManager::InitialConfig() {
+    ChangeColor({1.0f, 1.0f, 1.0f, 0.0f});
+    if (engine::UIRect* rect = Live(membranaRect)) {
+        rect->GetObject().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        rect->GetObject().SetLocalScale({1.0f, 1.0f, 0.0f});
+    }
+    CancelInvoke("InvokeChangePosition");
+    CancelInvoke("InvokeReturnIdlePosition");
+    CancelInvoke("ActivePause");
+    CancelInvoke("EnableTutorial");
+    StopListening();
+    if (engine::Object* seller = Live(sellerFigure)) {
+        seller->SetPosition(IdlePosition());
+        seller->SetActive(false);
+    }
+    if (engine::Image* membrane = Live(membranaImage)) membrane->GetObject().SetActive(false);
+    SetActive(hand, false);
+    SellerIsInScreen = false;
+    isInTutorial = false;
+    isTutorialActive = false;
+    isIntouch = false;
+    cuadrant = -2;
+    SetActive(pauseButton, false);
+    if (engine::Object* focus = ObjectOf(FocusCanvas)) focus->SetActive(false);
+    engine::Time::SetTimeScale(1.0f);
+}
+
+void TutorialManager::EnableTutorial() { isTutorialActive = true; }
+
+void TutorialManager::ActivePause() {
+    SetActive(pauseButton, true);
+    isTutorialActive = false;
+    engine::Time::SetTimeScale(0.0f);
+    if (engine::Trace::Enabled()) engine::Trace::Write("pause", GetObject().Name());
+    OnPause();
+}
+
+void TutorialManager::DisablePause() {
+    SetActive(pauseButton, false);
+    engine::Time::SetTimeScale(1.0f);
+    if (engine::Trace::Enabled()) engine::Trace::Write("resume", GetObject().Name());
+    Invoke("EnableTutorial", kResumeTouchDelay);
+    Show();
+    OnResume();
+}
+
+void TutorialManager::OnPause() {
+    if (onPause.HasSubscribers()) onPause.Raise();
+}
+
+void TutorialManager::OnResume() {
+    if (onResume.HasSubscribers()) onResume.Raise();
+}
+
+int TutorialManager::GetCuadrant(const engine::Object* objective) const {
+    if (!objective || objective->IsDestroyed()) return -1;
+    const engine::Vec3 p = objective->Position();
+    if (p.x > 0.5f * W()) return p.y <= 0.5f * H() ? 0 : 1;
+    return p.y > 0.5f * H() ? 2 : 3;
+}
+
+void TutorialManager::SetSellerPosition(int q) { ChangePosition(SellerPosition(q)); }
+
+void TutorialManager::SetCommentPosition(int q) {
+    const bool reverse = q == 2 || q == 3;
+    SetActive(comment, !reverse);
+    SetActive(commentReverse, reverse);
+}
+
+void TutorialManager::SetSellerDirection(int q) {
+    // Set absolutely: turned towards the left for the quadrants on the left, unturned otherwise.
+    engine::Image* body = Live(armatureComponent);
+    if (!body) return;
+    body->GetObject().SetLocalEulerAngles({0.0f, (q == 2 || q == 3) ? 180.0f : 0.0f, 0.0f});
+}
+
+// --- Fades and glides -------------------------------------------------------------------------
+
+bool TutorialManager::AlmostEqual(engine::Vec3 v1, engine::Vec3 v2, float precision) {
+    return std::fabs(v1.x - v2.x) <= precision && std::fabs(v1.y - v2.y) <= precision &&
+           std::fabs(v1.z - v2.z) <= precision;
+}
+
+bool TutorialManager::AlmostEqualColor(engine::Color v1, engine::Color v2, float precision) {
+    return std::fabs(v1.r - v2.r) <= precision && std::fabs(v1.g - v2.g) <= precision &&
+           std::fabs(v1.b - v2.b) <= precision && std::fabs(v1.a - v2.a) <= precision;
+}
+
+void TutorialManager::ChangeColor(engine::Color NewColor) {
+    FinalColor = NewColor;
+    CancelInvoke("InvokeChangeColor");
+    InvokeRepeating("InvokeChangeColor", kStepPeriod, kStepPeriod);
+}
+
+void TutorialManager::FadeVeil(float alpha) {
+    for (auto& [graphic, base] : veil_) {
+        if (engine::Graphic* g = Live(graphic)) g->SetAlpha(base * alpha);
+    }
+}
+
+void TutorialManager::InvokeChangeColor() {
+    engine::Image* membrane = Live(membranaImage);
+    if (!membrane) {
+        CancelInvoke("InvokeChangeColor");
+        return;
+    }
+    const engine::Color now = engine::Color::Lerp(membrane->color, FinalColor, kColorStep);
+    membrane->SetColor(now);
+    FadeVeil(now.a);
+    if (AlmostEqualColor(now, FinalColor, kArrived)) {
+        CancelInvoke("InvokeChangeColor");
+        if (now.a < 0.1f) membrane->GetObject().SetActive(false);
+    }
+}
+
+void TutorialManager::ChangePosition(engine::Vec3 NewPosition) {
+    FinalPosition = NewPosition;
+    CancelInvoke("InvokeChangePosition");
+    InvokeRepeating("InvokeChangePosition", kStepPeriod, kStepPeriod);
+}
+
+bool TutorialManager::StepTowardsFinal() {
+    engine::Object* seller = Live(sellerFigure);
+    if (!seller) return true;
+    const engine::Vec3 p = engine::Vec3::Lerp(seller->Position(), FinalPosition, kPositionStep);
+    seller->SetPosition(p);
+    return AlmostEqual(p, FinalPosition, kArrived);
+}
+
+void TutorialManager::InvokeChangePosition() {
+    if (StepTowardsFinal()) CancelInvoke("InvokeChangePosition");
+}
+
+void TutorialManager::ReturnIdlePosition() {
+    FinalPosition = IdlePosition();
+    CancelInvoke("InvokeChangePosition");
+    CancelInvoke("InvokeReturnIdlePosition");
+    InvokeRepeating("InvokeReturnIdlePosition", kStepPeriod, kStepPeriod);
+}
+
+void TutorialManager::InvokeReturnIdlePosition() {
+    if (!StepTowardsFinal()) return;
+    CancelInvoke("InvokeReturnIdlePosition");
+    Show();
+}
+
+// --- Click listeners and the focus canvas ------------------------------------------------------
+
+void TutorialManager::OnTargetClicked() {
+    StopListening();
+    Show();
+    engine::Log::Write("se clickeo");
+}
+
+void TutorialManager::ListenOnce(engine::Button& button) {
+    StopListening();
+    button.clicked.Subscribe(engine::Delegate<void()>::Bind<&TutorialManager::OnTargetClicked>(this));
+    listened_ = &button;
+}
+
+void TutorialManager::StopListening() {
+    if (engine::Button* b = listened_.get()) {
+        b->clicked.Unsubscribe(engine::Delegate<void()>::Bind<&TutorialManager::OnTargetClicked>(this));
+    }
+    listened_.reset();
+}
+
+void TutorialManager::MoveIntoFocus(engine::Object& moved) {
+    engine::Object* focus = ObjectOf(FocusCanvasObject);
+    if (!focus) {
+        engine::Log::Write("TutorialManager: the focus canvas object is gone; \"" + moved.Name() + "\" stays in place");
+        return;
+    }
+    engine::Object* parent = moved.Parent();
+    parentOfFocus = parent;
+    focusMoved_ = true;
+    focusFromRoot_ = parent == nullptr;
+    focusScene_ = moved.GetScene();
+    focus->SetParent(parent, true);
+    moved.SetParent(focus, true);
+}
+
+void TutorialManager::UndoFocus() {
+    if (!focusMoved_) return;
+    focusMoved_ = false;
+    engine::Object* focus = ObjectOf(FocusCanvasObject);
+    engine::Object* moved = focus ? focus->Child(0) : nullptr;
+    if (moved) {
+        if (engine::Object* back = Live(parentOfFocus)) {
+            moved->SetParent(back, true);
+        } else if (focusFromRoot_) {
+            // Back to the root of the scene it came from: through one of that scene's roots, since a
+            // move to the root keeps the scene the object is in now.
+            engine::World& world = engine::World::Current();
+            engine::Scene* active = world.ActiveScene();
+            engine::Object* anchor = nullptr;
+            if (active && active == focusScene_) {
+                for (const auto& root : active->Roots()) {
+                    if (root.get() != moved && !root->IsDestroyed()) anchor = root.get();
+                }
+            }
+            if (anchor) {
+                moved->SetParent(anchor, true);
+                moved->SetParent(nullptr, true);
+            } else {
+                moved->SetParent(nullptr, true);
+                if (active != focusScene_) world.Destroy(moved);  // its scene has gone: so does it
+            }
+        } else {
+            engine::World::Current().Destroy(moved);  // its parent has gone: so does it
+        }
+    }
+    if (focus) {
+        if (engine::Object* home = ObjectOf(FocusCanvas)) focus->SetParent(home, true);
+    }
+    parentOfFocus.reset();
+    focusScene_ = nullptr;
+}
+
+engine::Vec2 TutorialManager::SizeOf(const engine::Object& o, bool forMembrane) {
+    if (o.GetComponent<engine::UIRect>()) return engine::UIRect::SizeOf(o);
+    const engine::Renderer* r = o.GetComponent<engine::Renderer>();
+    if (!r) return {};
+    const engine::Bounds b = r->GetBounds();
+    const float k = forMembrane ? 300.0f : 1.0f;
+    return {b.size.x * k, b.size.y * k};
+}
+
+// --- Showing a window -------------------------------------------------------------------------
+
+void TutorialManager::Show() {
+    if (IsDestroyed() || _instance != this) return;
+    if (IsInvoking("InvokeReturnIdlePosition")) return;  // the arrival shows the next window
+    StopListening();
+    if (engine::Object* focus = ObjectOf(FocusCanvas)) focus->SetActive(true);
+    UndoFocus();
+
+    if (!tutorialList.empty() && SellerIsInScreen &&
+        GetCuadrant(tutorialList.front().objective.get()) != cuadrant) {
+        SellerIsInScreen = false;
+        ReturnIdlePosition();
+        return;
+    }
+    if (tutorialList.empty()) {
+        InitialConfig();  // the tutorial is over
+        return;
+    }
+    const TutorialWindowOptions w = tutorialList.front();
+    tutorialList.pop_front();
+
+    engine::Image* membrane = Live(membranaImage);
+    engine::UIRect* rect = Live(membranaRect);
+    engine::Object* seller = Live(sellerFigure);
+    if (membrane) membrane->SetSprite((w.square ? quadrate : circle).name);
+    if (!isInTutorial) {
+        if (seller) seller->SetActive(true);
+        if (membrane) membrane->GetObject().SetActive(true);
+        isInTutorial = true;
+        ChangeColor({1.0f, 1.0f, 1.0f, 1.0f});
+    }
+    SetActive(showButton, w.withPause);
+
+    int q = -1;
+    bool listening = false;
+    engine::Object* target = Live(w.objective);
+    if (!target) {
+        SetActive(hand, false);
+        if (rect) {
+            rect->GetObject().SetLocalPosition({0.0f, 0.0f, 0.0f});
+            rect->GetObject().SetLocalScale({1.0f, 1.0f, 1.0f});
+        }
+        if (seller) seller->SetLocalScale({0.1f * H(), 0.1f * H(), 0.0f});
+        if (cuadrant != -1) SetSellerPosition(-1);
+        q = -1;
+    } else {
+        // Size and place the membrane over the target.
+        const bool isInterface = target->GetComponent<engine::UIRect>() != nullptr;
+        const engine::Vec2 s = SizeOf(*target, true);
+        engine::Vec3 at = target->Position();
+        if (!isInterface) {
+            if (const engine::Camera* cam = engine::Camera::Main()) {
+                at = cam->WorldToScreenPoint(target->Position());
+            } else {
+                engine::Log::Write("TutorialManager: no main camera to place the membrane over \"" + target->Name() + "\"");
+            }
+        }
+        at.z = 0.0f;
+        const float k = w.square ? 0.005f : 0.0055f;
+        if (rect) {
+            rect->GetObject().SetPosition(at);
+            rect->GetObject().SetLocalScale({s.x * k, s.y * k, 0.0f});
+        }
+
+        if (w.withAddListener) {
+            isTutorialActive = false;
+            if (engine::Button* b = target->GetComponent<engine::Button>()) {
+                ListenOnce(*b);
+                listening = true;
+                if (w.newSystem) MoveIntoFocus(*target);
+            } else if (engine::Object* parent = target->Parent();
+                       parent && parent->GetComponent<engine::Button>()) {
+                ListenOnce(*parent->GetComponent<engine::Button>());
+                listening = true;
+                if (w.newSystem) MoveIntoFocus(*parent);
+            } else {
+                engine::Log::Write("TutorialManager: \"" + target->Name() +
+                                   "\" and its parent have no button; the window advances by a touch");
+            }
+        } else if (w.newSystem) {
+            MoveIntoFocus(*target);
+        }
+
+        q = GetCuadrant(target);
+        if (seller) seller->SetLocalScale({0.05f * H(), 0.05f * H(), 0.0f});
+
+        const bool left = q == 2 || q == 3;
+        if (engine::Object* h = Live(hand)) {
+            h->SetActive(true);
+            h->SetPosition(at + engine::Vec3{(left ? 0.5f : -0.5f) * s.x, -0.25f * s.y, 0.0f});
+        }
+        if (engine::Animator* a = Live(handAnimation)) {
+            a->SetTrigger(left ? "rightIn" : "leftIn");
+            a->SetTrigger("in");
+        }
+
+        const engine::Vec2 measured = SizeOf(*target, false);
+        if (measured.x > 0.15f * H()) {
+            SetActive(hand, false);
+            SetSellerPosition(-1);
+            if (seller) seller->SetLocalScale({0.085f * H(), 0.085f * H(), 0.0f});
+            q = -1;
+        } else if (q != cuadrant) {
+            SetSellerPosition(q);
+        }
+    }
+
+    if (!w.instructions.empty()) {
+        cuadrant = q;
+        SetCommentPosition(q);
+        SetSellerDirection(q);
+        if (engine::Text* t = Live(instructions)) t->SetText(w.instructions);
+        if (engine::Text* t = Live(instructionsReverse)) t->SetText(w.instructions);
+        SellerIsInScreen = true;
+    } else {
+        cuadrant = -2;
+        SellerIsInScreen = false;
+    }
+
+    const bool byClick = w.withAddListener && listening;
+    if (byClick) {
+        isTutorialActive = false;
+        CancelInvoke("EnableTutorial");  // a touch must not skip a window that waits for its button
+    } else if (w.withTouch || w.withAddListener) {
+        isTutorialActive = false;
+        CancelInvoke("EnableTutorial");
+        Invoke("EnableTutorial", kTouchDelay);
+    }
+    CancelInvoke("ActivePause");
+    if (w.withPause) Invoke("ActivePause", kPauseDelay);
+}
+
+}  // namespace Kestro::Tutorial

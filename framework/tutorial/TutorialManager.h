@@ -1,0 +1,166 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/Registry.h"
+#include "engine/events/Delegate.h"
+#include "engine/events/Event.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/SpriteName.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "framework/tutorial/TutorialWindowOptions.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace Kestro::Tutorial {
+
+/// Shows tutorial windows over the running game, one after another from a first-in, first-out
+/// queue: an instruction spoken by the guide (the seller figure) from a speech bubble, optionally
+/// pointing at a target through a membrane laid over it and an animated hand. The player advances
+/// by a touch, by a click on the target's button, or by the pause button a window brings up; a
+/// window may pause the game (time scale 0). One manager lives for the whole run on the object
+/// "TutorialWithImage"; it survives scene loads. Positions are screen pixels (the focus canvas is a
+/// screen canvas); glides and fades are repeating calls in game time.
+class TutorialManager : public engine::Component {
+public:
+    /// A callback without arguments (pause and resume).
+    using TutorialEvent = engine::Delegate<void()>;
+    static engine::Event<> onPause;
+    static engine::Event<> onResume;
+    /// The name of the manager's object; a manager on any other object destroys itself.
+    static constexpr const char* kObjectName = "TutorialWithImage";
+
+    // Scene-configured, all required.
+    /// Position and scale of the membrane.
+    engine::Ref<engine::UIRect> membranaRect;
+    /// The membrane; its sprite and colour change (graphics under it fade with it).
+    engine::Ref<engine::Image> membranaImage;
+    engine::Ref<engine::Object> sellerFigure;
+    engine::Ref<engine::Object> hand;
+    /// The hand's animation: triggers "rightIn", "leftIn", "in".
+    engine::Ref<engine::Animator> handAnimation;
+    /// The text in the normal and in the mirrored speech bubble.
+    engine::Ref<engine::Text> instructions;
+    engine::Ref<engine::Text> instructionsReverse;
+    engine::Ref<engine::Object> comment;
+    engine::Ref<engine::Object> commentReverse;
+    /// The guide's body, turned to face the target.
+    engine::Ref<engine::Image> armatureComponent;
+    /// Round and square membrane sprites.
+    engine::SpriteName circle;
+    engine::SpriteName quadrate;
+    /// Shown during a tutorial pause; its button calls DisablePause.
+    engine::Ref<engine::Object> pauseButton;
+    /// The canvas of the focus layer, shown while windows are shown.
+    engine::Ref<engine::Canvas> FocusCanvas;
+    /// The canvas into which a target is moved so that it draws above the membrane.
+    engine::Ref<engine::Canvas> FocusCanvasObject;
+    /// Shown while a window with withPause is up.
+    engine::Ref<engine::Object> showButton;
+
+    /// The live manager, or nullptr.
+    static TutorialManager* Instance() { return _instance; }
+
+    /// Queues a window (adding shows nothing).
+    void AddWindow(const std::string& phrase, engine::Object* newGameobject, bool withAddListener, bool withTouch,
+                   bool square, bool withPause, bool newSystem);
+    /// Queues the window 0.4 s of game time from now.
+    void AddWindowWithDelay(const std::string& phrase, engine::Object* newGameobject, bool withAddListener,
+                            bool withTouch, bool square, bool withPause, bool newSystem);
+    /// Shows the next window, or sends the guide off between windows of different quadrants, or
+    /// ends the tutorial when the queue is empty. Nothing while the guide returns to idle.
+    void Show();
+    /// Show() after `time` seconds of game time.
+    void ShowTutorialWithDelay(float time);
+    /// Ends a tutorial pause: hides the pause button, time scale 1, touches again after 0.1 s,
+    /// Show(), then onResume.
+    void DisablePause();
+    /// The quadrant of a scene object against half the screen: -1 none, 0 right lower,
+    /// 1 right upper, 2 left upper, 3 left lower (half the width counts as left, half the height as lower).
+    int GetCuadrant(const engine::Object* objective) const;
+    /// Fades the membrane towards a colour (steps of 0.05 every 0.01 s).
+    void ChangeColor(engine::Color NewColor);
+    void OnPause();
+    void OnResume();
+    static bool AlmostEqual(engine::Vec3 v1, engine::Vec3 v2, float precision);
+    static bool AlmostEqualColor(engine::Color v1, engine::Color v2, float precision);
+
+    // What tests and game code read.
+    size_t QueuedWindows() const { return tutorialList.size(); }
+    bool IsInTutorial() const { return isInTutorial; }
+    bool IsTutorialActive() const { return isTutorialActive; }
+    bool SellerIsOnScreen() const { return SellerIsInScreen; }
+    int CurrentCuadrant() const { return cuadrant; }
+    /// Screen position of the guide for a quadrant (depth -100); -1 and -2 below the left side.
+    engine::Vec3 SellerPosition(int q) const;
+    /// The guide's off-screen position (-W, -H, -100).
+    engine::Vec3 IdlePosition() const;
+
+    ~TutorialManager() override;
+    static void Describe(engine::TypeBuilder<TutorialManager>& b);
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void InitialConfig();
+    void EnableTutorial();
+    void ActivePause();
+    void SetSellerPosition(int q);
+    void SetCommentPosition(int q);
+    void SetSellerDirection(int q);
+    void ReturnIdlePosition();
+    void ChangePosition(engine::Vec3 NewPosition);
+    void InvokeChangeColor();
+    void InvokeChangePosition();
+    void InvokeReturnIdlePosition();
+    /// One glide step; true on arrival.
+    bool StepTowardsFinal();
+    engine::Routine AddWindowCorroutine(TutorialWindowOptions options);
+
+    /// The button listener of a click window: removes itself, then Show().
+    void OnTargetClicked();
+    void ListenOnce(engine::Button& button);
+    void StopListening();
+    /// Moves an object into the focus canvas (its place is remembered, a scene root included).
+    void MoveIntoFocus(engine::Object& moved);
+    /// Undoes the last move into the focus canvas.
+    void UndoFocus();
+    /// Sets the alpha of the graphics under the membrane from the membrane's.
+    void FadeVeil(float alpha);
+    static engine::Vec2 SizeOf(const engine::Object& o, bool forMembrane);
+
+    bool isIntouch = false;
+    std::deque<TutorialWindowOptions> tutorialList;
+    bool isInTutorial = false;
+    bool SellerIsInScreen = false;
+    engine::Vec3 FinalPosition{};
+    engine::Color FinalColor{1.0f, 1.0f, 1.0f, 0.0f};
+    int cuadrant = -2;
+    bool isTutorialActive = false;
+    engine::Ref<engine::Object> parentOfFocus;
+    bool focusMoved_ = false;
+    bool focusFromRoot_ = false;
+    const engine::Scene* focusScene_ = nullptr;
+    engine::Ref<engine::Button> listened_;
+    std::vector<std::pair<engine::Ref<engine::Graphic>, float>> veil_;
+    static TutorialManager* _instance;
+};
+
+}  // namespace Kestro::Tutorial

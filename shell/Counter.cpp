@@ -1,0 +1,36 @@
+#include "shell/Counter.h"
+
+#include "engine/data/Log.h"
+
+namespace Tarvelo::Common {
+
+ENGINE_REGISTER_COMPONENT(Counter, "Tarvelo.Common.Counter");
+
+engine::Event<> Counter::OnCounterEnded;
+
+void Counter::Describe(engine::TypeBuilder<Counter>& b) {
+    b.Field("textCounter", &Counter::textCounter)
+        .Required()
+        .Operation("SetTextCounter", &Counter::SetTextCounterOperation)
+        .Operation("CounterEnded", &Counter::CounterEnded)
+        .Validate(&Counter::Check);
+}
+
+void Counter::Check(const Counter& c, engine::ValidationReport& report) {
+    if (!c.GetObject().GetComponent<engine::Animator>()) report.Fail("", "needs an Animator on its object (the countdown)");
+}
+
+void Counter::OnCreate() {
+    anim = GetComponent<engine::Animator>();
+    if (!anim) engine::Log::Error("Counter on " + GetObject().Path() + ": no Animator; the countdown cannot start");
+}
+
+void Counter::SetTextCounter(const std::string& _t) {
+    if (engine::Text* t = textCounter.get()) t->SetText(_t);
+}
+
+void Counter::CounterEnded() {
+    if (OnCounterEnded.HasSubscribers()) OnCounterEnded.Raise();
+}
+
+}  // namespace Tarvelo::Common
