@@ -127,10 +127,15 @@ std::array<float, 6> Collider2D::Placement() const {
     return out;
 }
 
-void Collider2D::BeforeStep() {
-    if (!attached_) return;
+bool Collider2D::BeforeStep() {
+    if (!attached_) return true;
+    // Re-parented: the nearest body above may have changed (a collider on its body's own object
+    // cannot have moved away from it).
+    if (!rigidbody_ || &rigidbody_->GetObject() != &GetObject()) {
+        if (GetObject().GetComponentInParent<Rigidbody2D>() != rigidbody_) return false;
+    }
     b2Body* body = TargetBody();
-    if (!body || !body->IsEnabled()) return;
+    if (!body || !body->IsEnabled()) return true;
     if (ownBody_) {
         const Object& o = GetObject();
         if (pose_.Moved(o)) {
@@ -145,9 +150,16 @@ void Collider2D::BeforeStep() {
     for (size_t i = 0; i < now.size(); ++i) {
         if (!Near(now[i], placement_[i])) {
             ShapeChanged();
-            return;
+            return true;
         }
     }
+    return true;
+}
+
+void Collider2D::Rejoin() {
+    if (!attached_) return;
+    Detach(false);
+    Attach();
 }
 
 // ---------------------------------------------------------------------------

@@ -67,8 +67,11 @@ private:
     void CreateFixtures();
     b2Body* TargetBody() const;
     /// Before a step: a body of its own follows the object; a changed pose relative to the
-    /// body (scale, a child moved under its body) re-makes the shapes.
-    void BeforeStep();
+    /// body (scale, a child moved under its body) re-makes the shapes. False when the collider
+    /// was moved under another body (or out from under its own) and must join again.
+    bool BeforeStep();
+    /// Leaves its body and joins the nearest one now above it (or makes its own).
+    void Rejoin();
     /// Three reference points of the object's local space, seen from the body's frame.
     std::array<float, 6> Placement() const;
 

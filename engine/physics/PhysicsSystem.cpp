@@ -94,6 +94,7 @@ PhysicsSystem::PhysicsSystem()
     pending_.reserve(1024);
     dispatching_.reserve(1024);
     queryScratch_.reserve(256);
+    rejoin_.reserve(64);
     current_ = this;
 }
 
@@ -172,7 +173,14 @@ void PhysicsSystem::WakeAround(b2Body* body) {
 void PhysicsSystem::FixedStep(double step) {
     // Bodies first: colliders measure themselves against their body's fresh pose.
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->BeforeStep();
-    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->BeforeStep();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (!colliders_[i]->BeforeStep()) rejoin_.emplace_back(colliders_[i]);
+    }
+    // Re-joining changes the list: after the walk.
+    for (Ref<Collider2D>& c : rejoin_) {
+        if (Collider2D* live = c.get()) live->Rejoin();
+    }
+    rejoin_.clear();
     world_->Step(static_cast<float>(step), kVelocityIterations, kPositionIterations);
     SettleDormant(nullptr);
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->AfterStep();

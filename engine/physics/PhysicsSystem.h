@@ -138,6 +138,7 @@ private:
     size_t dispatchCount_ = 0;
     size_t dispatchIndex_ = 0;
     std::vector<Collider2D*> queryScratch_;
+    std::vector<Ref<Collider2D>> rejoin_;
     const Collider2D* leavingCollider_ = nullptr;
     const Rigidbody2D* leavingBody_ = nullptr;
     bool remaking_ = false;

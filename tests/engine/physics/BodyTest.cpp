@@ -131,6 +131,14 @@ TEST_F(PhysicsBodies, BodiesAreMadeOnceAndCollidersJoinTheNearestBodyAbove) {
     hero->SetActive(false);
     hero->SetActive(true);
     EXPECT_EQ(physics->BodyCount(), bodies);
+    // Moved out from under the body: it gets one of its own and stays where it was put.
+    feet->SetParent(nullptr);
+    Frames(1);
+    EXPECT_EQ(sensor->AttachedRigidbody(), nullptr);
+    const Vec3 left = feet->Position();
+    Frames(10);
+    EXPECT_EQ(feet->Position(), left);
+    EXPECT_EQ(&Physics2D::OverlapPoint(left.xy())->GetObject(), feet);
     // A body added later takes over the colliders below it.
     Object* crate = Make("Crate", {5, 0, 0});
     auto* box = Box(crate, {1, 1});
