@@ -8,6 +8,7 @@
 #include "engine/data/Value.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Clickable.h"
 
 namespace engine {
@@ -117,12 +118,15 @@ void ScriptInput::Feed(int64_t frame) {
                 if (t == 0 && !s.object.empty()) {
                     Object* o = World::Current().FindObject(s.object);
                     Camera* cam = Camera::Main();
-                    if (!o || !cam) {
+                    // An element of a screen canvas is placed in screen pixels already.
+                    const Canvas* canvas = o ? Canvas::Of(*o) : nullptr;
+                    const bool onScreen = canvas && canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
+                    if (!o || (!cam && !onScreen)) {
                         Log::Error("script step " + std::to_string(i) + ": no object \"" + s.object + "\" to tap");
                         s.frames = -1;
                         continue;
                     }
-                    s.from = cam->WorldToScreenPoint(o->Position()).xy();
+                    s.from = onScreen ? o->Position().xy() : cam->WorldToScreenPoint(o->Position()).xy();
                 }
                 if (s.frames < 0) continue;
                 if (t == 0) Input::FingerDown(kScriptFinger, s.from);
