@@ -103,9 +103,12 @@ void Measure(benchmark::State& state, engine::PhysicsSystem& physics) {
         physics.FixedStep(kStep);
         ++steps;
     }
+    // Read before the counters' own map allocates.
+    const uint64_t news = gNews.load() - newsBefore;
+    const uint64_t mallocs = gMallocs.load() - mallocsBefore;
     const double n = static_cast<double>(steps);
-    state.counters["new/step"] = static_cast<double>(gNews.load() - newsBefore) / n;
-    state.counters["malloc/step"] = static_cast<double>(gMallocs.load() - mallocsBefore) / n;
+    state.counters["new/step"] = static_cast<double>(news) / n;
+    state.counters["malloc/step"] = static_cast<double>(mallocs) / n;
     state.counters["contacts/step"] = static_cast<double>(ContactCounter::heard - heardBefore) / n;
     state.counters["bodies"] = static_cast<double>(physics.BodyCount());
 }
