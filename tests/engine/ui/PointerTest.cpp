@@ -43,6 +43,17 @@ private:
 };
 ENGINE_REGISTER_COMPONENT(PointerLog, "UITest.PointerLog");
 
+/// Hold to repair: an operation started when a finger goes down and stopped when it lifts.
+class Holder : public engine::Component {
+public:
+    void StartHolding() { Heard().push_back("start " + GetObject().Name()); }
+    void StopHolding() { Heard().push_back("stop " + GetObject().Name()); }
+    static void Describe(engine::TypeBuilder<Holder>& b) {
+        b.Operation("StartHolding", &Holder::StartHolding).Operation("StopHolding", &Holder::StopHolding);
+    }
+};
+ENGINE_REGISTER_COMPONENT(Holder, "UITest.Holder");
+
 /// A 100 x 100 element with a logging handler at a point of the 540 x 960 screen.
 std::string Box(const std::string& name, float x, float y, const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "components": [
@@ -124,6 +135,21 @@ TEST_F(PointerTest, AnElementWithoutAHandlerPassesTheEventToItsParent) {
                                 "children": [{"name": "Icon", "components": [{"type": "UIRect"}, {"type": "Image"}]}]})")));
     Tap({270, 480});
     EXPECT_EQ(Take(), "down Panel 270, up Panel 270, exit Panel 270");
+}
+
+TEST_F(PointerTest, AnEventTriggerCallsItsOperationsWhenTheFingerGoesDownAndLifts) {
+    ASSERT_TRUE(Load(R"({"name": "Breach", "components": [{"type": "UITest.Holder"}]},)" +
+                     Canvas("UI", 0, R"({"name": "Spot", "components": [{"type": "UIRect", "sizeDelta": [200, 200]},
+                        {"type": "Image"}, {"type": "EventTrigger",
+                        "pointerDown": [{"object": "Breach", "component": "UITest.Holder", "operation": "StartHolding"}],
+                        "pointerUp": [{"object": "Breach", "component": "UITest.Holder", "operation": "StopHolding"}]}]})")));
+    const int64_t f = Next();
+    fingers_.At(f, [] { engine::Input::FingerDown(3, {270, 480}); });
+    fingers_.At(f + 30, [] { engine::Input::FingerUp(3, {500, 900}); });  // lifted far away
+    Frames(10);
+    EXPECT_EQ(Take(), "start Breach");
+    Frames(25);
+    EXPECT_EQ(Take(), "stop Breach");
 }
 
 }  // namespace
