@@ -59,7 +59,7 @@ std::string ButtonScene(const std::string& onClick, const std::string& extra = "
             {"type": "Text", "text": "Play"}]} ]} ]})";
 }
 
-class ButtonTest : public ui_tests::UITest {
+class UIButtonTest : public ui_tests::UITest {
 protected:
     Probe& Logic() { return *Find("Logic")->GetComponent<Probe>(); }
     engine::Button& Play() { return *Find("UI/Play")->GetComponent<engine::Button>(); }
@@ -71,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(ButtonTest, ATapCallsTheNamedOperationsInOrderWithTheirArguments) {
+TEST_F(UIButtonTest, ATapCallsTheNamedOperationsInOrderWithTheirArguments) {
     ASSERT_TRUE(Load(ButtonScene(Target("Hit") + "," + Target("Add", "5") + "," + Target("Say", "\"hello\"") + "," +
                                  Target("Choose", "\"UI/Play\"") + "," + Target("Scale", "0.5"))));
     Tap({270, 280});  // on the label: the press goes up to the button
@@ -81,7 +81,7 @@ TEST_F(ButtonTest, ATapCallsTheNamedOperationsInOrderWithTheirArguments) {
     EXPECT_EQ(Calls(), "Hit, Add 5, Say hello, Choose Play, Scale 0.500000");
 }
 
-TEST_F(ButtonTest, CodeListenersFollowTheSceneTargets) {
+TEST_F(UIButtonTest, CodeListenersFollowTheSceneTargets) {
     ASSERT_TRUE(Load(ButtonScene(Target("Hit"))));
     struct Listener {
         Probe* probe;
@@ -92,7 +92,7 @@ TEST_F(ButtonTest, CodeListenersFollowTheSceneTargets) {
     EXPECT_EQ(Calls(), "Hit, listener");
 }
 
-TEST_F(ButtonTest, OnlyALiftOverTheSameButtonPressesIt) {
+TEST_F(UIButtonTest, OnlyALiftOverTheSameButtonPressesIt) {
     ASSERT_TRUE(Load(ButtonScene(Target("Hit"))));
     Stroke({{270, 280}, {270, 500}});  // slides off before lifting
     EXPECT_EQ(Calls(), "");
@@ -102,7 +102,7 @@ TEST_F(ButtonTest, OnlyALiftOverTheSameButtonPressesIt) {
     EXPECT_EQ(Calls(), "Hit");
 }
 
-TEST_F(ButtonTest, AButtonThatCannotBePressedIgnoresTapsAndClicks) {
+TEST_F(UIButtonTest, AButtonThatCannotBePressedIgnoresTapsAndClicks) {
     ASSERT_TRUE(Load(ButtonScene(Target("Hit"))));
     Play().SetInteractable(false);
     Tap({270, 280});
@@ -115,7 +115,7 @@ TEST_F(ButtonTest, AButtonThatCannotBePressedIgnoresTapsAndClicks) {
     EXPECT_EQ(Calls(), "");
 }
 
-TEST_F(ButtonTest, ATapOnAButtonIsNotAWorldTouchButATapBesideItIs) {
+TEST_F(UIButtonTest, ATapOnAButtonIsNotAWorldTouchButATapBesideItIs) {
     ASSERT_TRUE(Load(ButtonScene(Target("Hit"))));
     auto* watcher = Find("Logic")->GetComponent<TouchWatcher>();
     Tap({270, 280});
@@ -128,7 +128,7 @@ TEST_F(ButtonTest, ATapOnAButtonIsNotAWorldTouchButATapBesideItIs) {
     EXPECT_EQ(watcher->framesWithTouches, 2);
 }
 
-TEST_F(ButtonTest, ThePressedFingerTintsTheButton) {
+TEST_F(UIButtonTest, ThePressedFingerTintsTheButton) {
     ASSERT_TRUE(Load(ButtonScene(Target("Hit"))));
     auto* image = Find("UI/Play")->GetComponent<engine::Image>();
     const int64_t f = Next();
@@ -144,7 +144,7 @@ TEST_F(ButtonTest, ThePressedFingerTintsTheButton) {
     EXPECT_EQ(image->tint, Play().disabledColor);
 }
 
-TEST_F(ButtonTest, BadTargetsRefuseTheSceneNamingTheField) {
+TEST_F(UIButtonTest, BadTargetsRefuseTheSceneNamingTheField) {
     const struct {
         std::string target;
         const char* message;

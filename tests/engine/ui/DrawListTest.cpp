@@ -9,14 +9,14 @@
 
 namespace {
 
-using DrawListTest = ui_tests::UITest;
+using UIDrawListTest = ui_tests::UITest;
 
 std::string Element(const std::string& name, const std::string& children = "", const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "components": [{"type": "UIRect"}, {"type": "Image"})" + extra + "]" +
            (children.empty() ? "" : R"(, "children": [)" + children + "]") + "}";
 }
 
-TEST_F(DrawListTest, CanvasesDrawInSortOrderAndElementsInHierarchyOrder) {
+TEST_F(UIDrawListTest, CanvasesDrawInSortOrderAndElementsInHierarchyOrder) {
     ASSERT_TRUE(Load(
         // Loaded first but sorted above Back.
         R"({"name": "Front", "components": [{"type": "Canvas", "sortOrder": 3}], "children": [)" + Element("F1") + "]}," +

@@ -10,9 +10,9 @@
 
 namespace {
 
-using GraphicTest = ui_tests::UITest;
+using UIGraphicTest = ui_tests::UITest;
 
-TEST_F(GraphicTest, FillAmountIsClampedToZeroToOne) {
+TEST_F(UIGraphicTest, FillAmountIsClampedToZeroToOne) {
     engine::Object* o = World().CreateObject("Fill");
     auto* image = o->AddComponent<engine::Image>();
     const struct {
@@ -27,7 +27,7 @@ TEST_F(GraphicTest, FillAmountIsClampedToZeroToOne) {
     EXPECT_EQ(image->FillAmount(), 1.0f);
 }
 
-TEST_F(GraphicTest, BadImageAndLabelValuesRefuseTheScene) {
+TEST_F(UIGraphicTest, BadImageAndLabelValuesRefuseTheScene) {
     const struct {
         const char* component;
         const char* message;
@@ -56,7 +56,7 @@ TEST_F(GraphicTest, BadImageAndLabelValuesRefuseTheScene) {
     EXPECT_EQ(image->color, (engine::Color{1, 0, 0, 0.5f}));
 }
 
-TEST_F(GraphicTest, ALabelsRevisionMovesOnlyWhenItsTextChanges) {
+TEST_F(UIGraphicTest, ALabelsRevisionMovesOnlyWhenItsTextChanges) {
     auto* label = World().CreateObject("Score")->AddComponent<engine::Text>();
     uint64_t seen = label->Revision();
     auto changed = [&] {

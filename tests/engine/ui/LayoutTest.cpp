@@ -9,7 +9,7 @@
 
 namespace {
 
-class LayoutTest : public ui_tests::UITest {
+class UILayoutTest : public ui_tests::UITest {
 protected:
     engine::Rect Bounds(const char* path) { return engine::UIRect::BoundsOf(*Find(path)); }
     void Relayout() { engine::UISystem::Current()->Rebuild(); }
@@ -29,7 +29,7 @@ constexpr const char* kHud = R"(
        {"name": "Title", "components": [{"type": "UIRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                          "sizeDelta": [-40, 60], "anchoredPosition": [0, -10]}]}]} ]})";
 
-TEST_F(LayoutTest, RectsFollowTheScreenAtTwoSizes) {
+TEST_F(UILayoutTest, RectsFollowTheScreenAtTwoSizes) {
     const struct {
         int w, h;
         float s;
@@ -63,7 +63,7 @@ TEST_F(LayoutTest, RectsFollowTheScreenAtTwoSizes) {
     }
 }
 
-TEST_F(LayoutTest, AWiderScreenStretchesWhatIsAnchoredToItsSides) {
+TEST_F(UILayoutTest, AWiderScreenStretchesWhatIsAnchoredToItsSides) {
     ASSERT_TRUE(Load(kHud));
     engine::Input::SetScreenSize(1080, 960);  // 2x wide, 1x high: scale sqrt(2) at the default match of 0.5
     Relayout();
@@ -76,7 +76,7 @@ TEST_F(LayoutTest, AWiderScreenStretchesWhatIsAnchoredToItsSides) {
     EXPECT_NEAR(Bounds("HUD/Panel").Width(), 400.0f * s, 1e-3);
 }
 
-TEST_F(LayoutTest, AMoveByCodeIsKeptAndScalingTurnsAboutThePivot) {
+TEST_F(UILayoutTest, AMoveByCodeIsKeptAndScalingTurnsAboutThePivot) {
     ASSERT_TRUE(Load(kHud));
     engine::Object* panel = Find("HUD/Panel");
     panel->SetPosition({100, 200, 0});  // screen pixels, as a drag would

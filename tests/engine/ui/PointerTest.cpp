@@ -67,7 +67,7 @@ std::string Canvas(const std::string& name, int order, const std::string& childr
            extra + R"(], "children": [)" + children + "]}";
 }
 
-class PointerTest : public ui_tests::UITest {
+class UIPointerTest : public ui_tests::UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
@@ -85,7 +85,7 @@ protected:
     }
 };
 
-TEST_F(PointerTest, TheTopmostTargetTakesTheTouch) {
+TEST_F(UIPointerTest, TheTopmostTargetTakesTheTouch) {
     // Low canvas (order 0, loaded last): A, then B over it; High canvas (order 5, loaded first): C.
     // D lets touches through; E sits in a group that does not block; F is on a world canvas.
     ASSERT_TRUE(Load(R"({"name": "Camera", "components": [{"type": "Camera"}]},)" +
@@ -118,7 +118,7 @@ TEST_F(PointerTest, TheTopmostTargetTakesTheTouch) {
     EXPECT_EQ(Picked({300, 300}), "Over");
 }
 
-TEST_F(PointerTest, ADragBeginsPastTheThresholdAndEndsWhereTheFingerLifts) {
+TEST_F(UIPointerTest, ADragBeginsPastTheThresholdAndEndsWhereTheFingerLifts) {
     ASSERT_TRUE(Load(Canvas("UI", 0, Box("A", 100, 100) + "," + Box("B", 300, 100))));
     // Down on A, a small move (no drag yet), then across to B and up there.
     Stroke({{100, 100}, {105, 100}, {200, 100}, {300, 100}});
@@ -128,7 +128,7 @@ TEST_F(PointerTest, ADragBeginsPastTheThresholdAndEndsWhereTheFingerLifts) {
     EXPECT_EQ(Take(), "down B 300, up B 300, exit B 300");
 }
 
-TEST_F(PointerTest, AnElementWithoutAHandlerPassesTheEventToItsParent) {
+TEST_F(UIPointerTest, AnElementWithoutAHandlerPassesTheEventToItsParent) {
     ASSERT_TRUE(Load(Canvas("UI", 0,
                             R"({"name": "Panel", "components": [{"type": "UIRect", "sizeDelta": [540, 960]},
                                  {"type": "UITest.PointerLog"}],
@@ -137,7 +137,7 @@ TEST_F(PointerTest, AnElementWithoutAHandlerPassesTheEventToItsParent) {
     EXPECT_EQ(Take(), "down Panel 270, up Panel 270, exit Panel 270");
 }
 
-TEST_F(PointerTest, AnEventTriggerCallsItsOperationsWhenTheFingerGoesDownAndLifts) {
+TEST_F(UIPointerTest, AnEventTriggerCallsItsOperationsWhenTheFingerGoesDownAndLifts) {
     ASSERT_TRUE(Load(R"({"name": "Breach", "components": [{"type": "UITest.Holder"}]},)" +
                      Canvas("UI", 0, R"({"name": "Spot", "components": [{"type": "UIRect", "sizeDelta": [200, 200]},
                         {"type": "Image"}, {"type": "EventTrigger",
