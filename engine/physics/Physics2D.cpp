@@ -31,7 +31,7 @@ bool Before(const Collider2D* a, const Collider2D* b) {
 bool Usable(const Collider2D* c) { return c && !c->IsDestroyed() && c->IsActiveAndEnabled(); }
 
 b2AABB AroundPoint(b2Vec2 p) {
-    b2AABB box;
+    b2AABB box{};
     box.lowerBound = p - b2Vec2(kPointSlop, kPointSlop);
     box.upperBound = p + b2Vec2(kPointSlop, kPointSlop);
     return box;

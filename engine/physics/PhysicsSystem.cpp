@@ -26,7 +26,7 @@ constexpr int kPositionIterations = 3;
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
 b2AABB ShapeBounds(const b2Fixture* f, int32 child) {
-    b2AABB box;
+    b2AABB box{};
     f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), child);
     return box;
 }
@@ -236,7 +236,7 @@ void PhysicsSystem::OnBegin(b2Contact& contact) {
     Pending& p = Push(*a, *b, true, trigger);
     const int32 count = contact.GetManifold()->pointCount;
     if (!trigger && count > 0) {
-        b2WorldManifold wm;
+        b2WorldManifold wm{};
         contact.GetWorldManifold(&wm);
         b2Vec2 sum(0.0f, 0.0f);
         for (int32 i = 0; i < count; ++i) sum += wm.points[i];

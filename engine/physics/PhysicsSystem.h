@@ -22,9 +22,11 @@ class Rigidbody2D;
 
 /// The 2D physics system. Owns the Box2D world; at each fixed step it moves bodies whose objects
 /// were moved by code, steps Box2D, writes the moving bodies' poses back to their objects, then
-/// delivers the step's contact entries and exits to the components of both objects (never inside
-/// Box2D's callbacks). Contacts that end because a collider, a body or an object goes away are
-/// queued and delivered after the next step.
+/// delivers the step's contact entries and exits to every enabled component of both objects, and
+/// of a collider's body object when the collider sits on a child (never inside Box2D's callbacks).
+/// Contacts that end because a collider, a body or an object goes away are queued and delivered
+/// after the next step, ahead of that step's own contacts (so leaving and coming back in one frame
+/// reads as an exit, then an entry).
 class PhysicsSystem : public System {
 public:
     PhysicsSystem();

@@ -191,9 +191,9 @@ void Rigidbody2D::ApplySettings() {
 void Rigidbody2D::ApplyMass() {
     if (!body_ || bodyType_ != RigidbodyType2D::Dynamic) return;
     body_->ResetMassData();
-    b2MassData shape;
+    b2MassData shape{};
     body_->GetMassData(&shape);
-    b2MassData md;
+    b2MassData md{};
     md.mass = mass_;
     if (shape.mass > 0.0f) {
         // Keep the shapes' centre and spread, scaled to the configured mass.

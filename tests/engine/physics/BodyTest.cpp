@@ -39,7 +39,15 @@ protected:
 TEST_F(PhysicsBodies, FallUnderGravityAndWriteThePoseBack) {
     Rigidbody2D* ball = Ball("Ball", {1, 0, 3});
     Rigidbody2D* floating = Ball("Floating", {4, 0, 0}, 0.0f);
+    Rigidbody2D* spinner = Ball("Spinner", {-4, 0, 0}, 0.0f);
+    spinner->GetObject().SetLocalEulerAngles({0, 180, 0});  // mirrored: the mirror stays while it turns
+    spinner->SetAngularDrag(0.0f);
+    spinner->SetAngularVelocity(90.0f);
     Frames(60);
+    EXPECT_NEAR(spinner->AngularVelocity(), 90.0f, 1e-2f);
+    const Vec3 spun = spinner->GetObject().Rotation().Rotate({1, 0, 0});
+    EXPECT_NEAR(spun.x, 0.0f, 1e-3f);  // the x axis turned a quarter, counter-clockwise, from -x
+    EXPECT_NEAR(spun.y, -1.0f, 1e-3f);
     // One second of semi-implicit Euler steps: v = -9.81, y = -9.81 * (60 * 61 / 2) / 3600.
     EXPECT_NEAR(ball->Velocity().y, -9.81f, 1e-3f);
     EXPECT_NEAR(ball->GetObject().Position().y, -4.987f, 1e-2f);

@@ -213,6 +213,40 @@ const std::vector<ContactCase>& Cases() {
          {{"Zone", {"f1 TriggerEnter Coin", "f4 TriggerExit Coin", "f7 TriggerEnter Coin"}},
           {"Coin", {"f1 TriggerEnter Zone", "f7 TriggerEnter Zone"}}}},
 
+        {"OffAndOnInOneFrameReadsExitThenEntry",
+         [](physics_test::PhysicsTest& t) {
+             Object* zone = t.Make("Zone", {0, 0, 0});
+             t.Box(zone, {1, 1}, true);
+             t.Probe(zone);
+             Object* coin = t.Make("Coin", {0, 0, 0});
+             t.Circle(coin, 0.2f);
+             t.Probe(coin);
+             return Objects{{"Coin", coin}};
+         },
+         {{3,
+           [](Objects& o) {
+               o["Coin"]->SetActive(false);
+               o["Coin"]->SetActive(true);
+           }}},
+         5,
+         {{"Zone", {"f1 TriggerEnter Coin", "f4 TriggerExit Coin", "f4 TriggerEnter Coin"}},
+          {"Coin", {"f1 TriggerEnter Zone", "f4 TriggerEnter Zone"}}}},
+
+        {"ReshapedShapesKeepTheirContactsUntilTheyNoLongerTouch",
+         [](physics_test::PhysicsTest& t) {
+             Object* zone = t.Make("Zone", {0, 0, 0});
+             t.Box(zone, {1, 1}, true);
+             t.Probe(zone);
+             Object* coin = t.Make("Coin", {0.6f, 0, 0});
+             t.Circle(coin, 0.2f);
+             t.Probe(coin);
+             return Objects{{"Coin", coin}};
+         },
+         {{3, [](Objects& o) { o["Coin"]->GetComponent<engine::CircleCollider2D>()->SetRadius(0.3f); }},
+          {5, [](Objects& o) { o["Coin"]->SetLocalScale({0.2f, 0.2f, 1}); }}},
+         8,
+         {{"Zone", {"f1 TriggerEnter Coin", "f6 TriggerExit Coin"}}, {"Coin", {"f1 TriggerEnter Zone", "f6 TriggerExit Zone"}}}},
+
         {"SimulationOffAndOn",
          [](physics_test::PhysicsTest& t) {
              Object* zone = t.Make("Zone", {0, 0, 0});
