@@ -152,14 +152,16 @@ bool TweenSystem::AddToSequence(Tween sequence, Tween child, bool join) {
 void TweenSystem::Animate() { Advance(static_cast<double>(Time::DeltaTime())); }
 
 void TweenSystem::Advance(double seconds) {
-    if (!(seconds > 0.0)) return;  // time scale 0: every tween stands still
-    const size_t n = roots_.size();  // tweens started during the step run from the next frame
-    for (size_t i = 0; i < n; ++i) {
-        const Entry e = roots_[i];
-        const Record& r = At(e.index);
-        if (r.kind == Kind::Free || r.generation != e.generation || r.parent >= 0) continue;
-        StepRoot(e.index, e.generation, seconds);
+    if (seconds > 0.0) {  // at time scale 0 every tween stands still
+        const size_t n = roots_.size();  // tweens started during the step run from the next frame
+        for (size_t i = 0; i < n; ++i) {
+            const Entry e = roots_[i];
+            const Record& r = At(e.index);
+            if (r.kind == Kind::Free || r.generation != e.generation || r.parent >= 0) continue;
+            StepRoot(e.index, e.generation, seconds);
+        }
     }
+    // Drop the entries of tweens that ended or went into a sequence.
     size_t out = 0;
     for (size_t i = 0; i < roots_.size(); ++i) {
         const Entry e = roots_[i];
