@@ -1,0 +1,97 @@
+#pragma once
+// A headless engine over a temporary asset folder holding the game's real start-up scene (the shared
+// services), its templates, and scenes written by the test; animation controllers come from the
+// game's own folder. Boot() starts the way the game does: the start-up scene, then the test's scene.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/animation/AnimatorControllerLibrary.h"
+#include "engine/core/World.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/Trace.h"
+#include "engine/time/Time.h"
+#include "framework/CommonGameManager.h"
+#include "tests/support/EngineFixture.h"
+
+namespace shell_test {
+
+class ShellTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = testing_support::TempDir("shell");
+        namespace fs = std::filesystem;
+        fs::create_directories(dir_ + "/scenes");
+        fs::create_directories(dir_ + "/templates");
+        const std::string assets = TARVELO_ASSET_DIR;
+        fs::copy_file(assets + "/scenes/startup.json", dir_ + "/scenes/startup.json");
+        for (const auto& e : fs::directory_iterator(assets + "/templates")) {
+            fs::copy_file(e.path(), dir_ + "/templates/" + e.path().filename().string());
+        }
+        previous_ = engine::SceneLoader::AssetDir();
+        engine::SceneLoader::SetAssetDir(dir_);
+        animators_ = assets + "/animators";
+        engine::AnimatorControllerLibrary::AddSearchDirectory(animators_);
+        engine::KeyValueStore::SetDirectory(dir_ + "/data");
+        engine::KeyValueStore::Reset();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::AnimatorControllerLibrary::RemoveSearchDirectory(animators_);
+        engine::SceneLoader::SetAssetDir(previous_);
+        engine::KeyValueStore::Reset();
+        Tarvelo::Common::GameManager* product = Tarvelo::Common::GameManager::Instance();
+        product->SetCharTransition(nullptr);
+        product->SetSoundManager(nullptr);
+        product->SetTutorialManager(nullptr);
+        engine::Time::SetTimeScale(1.0f);
+        std::filesystem::remove_all(dir_);
+    }
+
+    /// Writes scenes/<name>.json holding these objects (the inside of "objects": [...]).
+    void Write(const std::string& name, const std::string& objects) {
+        std::ofstream(dir_ + "/scenes/" + name + ".json") << R"({"objects": [)" + objects + "]}";
+    }
+    /// The start-up scene now, then `scene` at the end of the first frame, as the game starts.
+    void Boot(const std::string& scene) {
+        ASSERT_TRUE(World().ActivateSceneNow("startup"));
+        ASSERT_TRUE(World().LoadScene(scene));
+        Frames(1);
+        ASSERT_EQ(World().ActiveSceneName(), scene);
+    }
+    engine::Object* Find(const std::string& path) { return World().FindPath(path); }
+    static int64_t Frame() { return engine::Time::FrameCount(); }
+    /// Trace lines since the last call, without their frame numbers unless asked.
+    static std::string TraceSince(bool frames = false) {
+        std::string out;
+        for (const std::string& line : engine::Trace::Captured()) {
+            const std::string text = frames ? line : line.substr(line.find(' ') + 1);
+            out += (out.empty() ? "" : "; ") + text;
+        }
+        engine::Trace::ClearCaptured();
+        return out;
+    }
+    /// The frame of the first trace line containing the text, or -1.
+    static int64_t FrameOf(const std::string& text) {
+        for (const std::string& line : engine::Trace::Captured()) {
+            if (line.find(text) != std::string::npos) return std::stoll(line.substr(0, line.find(' ')));
+        }
+        return -1;
+    }
+    static int Count(const std::string& text) {
+        int n = 0;
+        for (const std::string& line : engine::Trace::Captured()) n += line.find(text) != std::string::npos;
+        return n;
+    }
+
+    std::string dir_, previous_, animators_;
+};
+
+/// A scene object holding a bare game-manager base: it opens the transition before its first frame.
+inline std::string ManagerObject(const std::string& name = "Manager") {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "Kestro.GameManager"}]})";
+}
+
+}  // namespace shell_test
