@@ -1,7 +1,9 @@
 #include "framework/input/InputEventDisplay.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "engine/time/Time.h"
 
@@ -16,15 +18,18 @@ constexpr std::array<const char*, 15> kPlainNames = {
     "onLeftTouch", "onStartRightTouch", "onStartLeftTouch",  "onRightEndedTouch", "onLeftEndedTouch",
     "onEndedTouch", "onRightSwipe",     "onLeftSwipe",       "onUpSwipe",         "onDownSwipe"};
 
-std::string Point(engine::Vec3 p) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.y),
-                  static_cast<double>(p.z));
-    return buf;
-}
+struct Point {
+    explicit Point(engine::Vec3 p) {
+        std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                      static_cast<double>(p.z));
+    }
+    char text[64] = {};
+};
 
 void CheckDisplay(const InputEventDisplay& d, engine::ValidationReport& r) {
-    if (d.lineCount < 1) r.Fail("lineCount", "must be 1 or more");
+    if (d.lineCount < 1 || d.lineCount > InputEventDisplay::kMaxLines) {
+        r.Fail("lineCount", "must be 1 to " + std::to_string(InputEventDisplay::kMaxLines));
+    }
 }
 }  // namespace
 
@@ -38,13 +43,13 @@ void InputEventDisplay::Describe(engine::TypeBuilder<InputEventDisplay>& b) {
 
 template <int I>
 void InputEventDisplay::Plain() {
-    Add(kPlainNames[I], {});
+    Add(kPlainNames[I], "");
 }
-void InputEventDisplay::SpaceTouch(engine::Object* go) { Add("onSpaceTouch", go ? go->Name() : "(none)"); }
-void InputEventDisplay::SpaceTouchPosition(engine::Vec3 p) { Add("onSpaceTouchPosition", Point(p)); }
-void InputEventDisplay::TwoDTouch(engine::Object* go) { Add("on2DTouch", go ? go->Name() : "(none)"); }
-void InputEventDisplay::ScreenTouchPosition(engine::Vec3 p) { Add("onScreenTouchPosition", Point(p)); }
-void InputEventDisplay::ScreenMovedPosition(engine::Vec3 p) { Add("onScreenMovedPosition", Point(p)); }
+void InputEventDisplay::SpaceTouch(engine::Object* go) { Add("onSpaceTouch", go ? go->Name().c_str() : "(none)"); }
+void InputEventDisplay::SpaceTouchPosition(engine::Vec3 p) { Add("onSpaceTouchPosition", Point(p).text); }
+void InputEventDisplay::TwoDTouch(engine::Object* go) { Add("on2DTouch", go ? go->Name().c_str() : "(none)"); }
+void InputEventDisplay::ScreenTouchPosition(engine::Vec3 p) { Add("onScreenTouchPosition", Point(p).text); }
+void InputEventDisplay::ScreenMovedPosition(engine::Vec3 p) { Add("onScreenMovedPosition", Point(p).text); }
 
 void InputEventDisplay::OnEnable() { Hook(true); }
 void InputEventDisplay::OnDisable() { Hook(false); }
@@ -83,19 +88,27 @@ void InputEventDisplay::Hook(bool on) {
     Toggle(H::onScreenMovedPosition, V::Bind<&InputEventDisplay::ScreenMovedPosition>(this), on);
 }
 
-void InputEventDisplay::Add(const char* event, const std::string& detail) {
-    std::string line = std::to_string(engine::Time::FrameCount()) + " " + event;
-    if (!detail.empty()) line += " " + detail;
-    lines_.push_front(std::move(line));
-    while (lines_.size() > static_cast<size_t>(lineCount < 1 ? 1 : lineCount)) lines_.pop_back();
-    shown_.clear();
-    for (const std::string& l : lines_) shown_ += (shown_.empty() ? "" : "\n") + l;
-    if (engine::Text* text = label.get()) text->SetText(shown_);
+void InputEventDisplay::Add(const char* event, const char* detail) {
+    head_ = (head_ + kMaxLines - 1) % kMaxLines;
+    std::snprintf(lines_[head_].data(), lines_[head_].size(), "%lld %s%s%s",
+                  static_cast<long long>(engine::Time::FrameCount()), event, detail[0] ? " " : "", detail);
+    if (count_ < kMaxLines) ++count_;
+    Show();
 }
 
 void InputEventDisplay::Clear() {
-    lines_.clear();
+    count_ = 0;
+    Show();
+}
+
+void InputEventDisplay::Show() {
+    const size_t shown = std::min(count_, static_cast<size_t>(std::clamp(lineCount, 1, kMaxLines)));
+    if (shown_.capacity() < kMaxLines * 97) shown_.reserve(kMaxLines * 97);
     shown_.clear();
+    for (size_t i = 0; i < shown; ++i) {
+        if (i) shown_ += '\n';
+        shown_ += lines_[(head_ + i) % kMaxLines].data();
+    }
     if (engine::Text* text = label.get()) text->SetText(shown_);
 }
 

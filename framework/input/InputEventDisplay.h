@@ -1,5 +1,6 @@
 #pragma once
-#include <deque>
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -17,7 +18,9 @@ class InputEventDisplay : public engine::Component {
 public:
     /// The label that shows the events.
     engine::Ref<engine::Text> label;
-    /// How many events the label keeps (1 or more).
+    /// The most lines a label keeps.
+    static constexpr int kMaxLines = 32;
+    /// How many events the label keeps (1 to kMaxLines).
     int lineCount = 8;
 
     /// Forgets the events shown.
@@ -40,9 +43,13 @@ private:
     void ScreenTouchPosition(engine::Vec3 p);
     void ScreenMovedPosition(engine::Vec3 p);
     void Hook(bool on);
-    void Add(const char* event, const std::string& detail);
+    /// Adds a line; formatted into kept buffers, so a warm display allocates nothing.
+    void Add(const char* event, const char* detail);
+    void Show();
 
-    std::deque<std::string> lines_;
+    std::array<std::array<char, 96>, kMaxLines> lines_{};  // a ring, newest at head_
+    size_t head_ = 0;
+    size_t count_ = 0;
     std::string shown_;
 };
 

@@ -91,16 +91,18 @@ void SoundManager::OnDestroy() {
 
 // --- Lookups ----------------------------------------------------------------------------------
 
+template <typename E>
 const engine::AudioClip* SoundManager::ClipAt(const std::vector<const engine::AudioClip*>& list, int64_t index,
-                                              const char* kind, const std::string& asked) const {
+                                              const char* kind, const char* type, E value) const {
+    // The message is made only on a refusal: playing a sound allocates nothing here.
     if (index < 0 || index >= static_cast<int64_t>(list.size())) {
-        engine::Log::Write("SoundManager: " + asked + " plays nothing: no " + kind + " clip at " +
+        engine::Log::Write("SoundManager: " + Asked(type, value) + " plays nothing: no " + kind + " clip at " +
                            std::to_string(index) + " (the list holds " + std::to_string(list.size()) + ")");
         return nullptr;
     }
     const engine::AudioClip* clip = list[static_cast<size_t>(index)];
     if (!clip) {
-        engine::Log::Write("SoundManager: " + asked + " plays nothing: the " + kind + " clip at " +
+        engine::Log::Write("SoundManager: " + Asked(type, value) + " plays nothing: the " + kind + " clip at " +
                            std::to_string(index) + " is not set");
     }
     return clip;
@@ -131,16 +133,19 @@ SoundManager::Mapped SoundManager::Map(SoundEnum soundEnum, bool needClip) const
     }
     Mapped out;
     out.source = Channel(*source, kind);
-    if (out.source && needClip) out.clip = ClipAt(*list, index, kind, Asked("SoundEnum", soundEnum));
+    if (out.source && needClip) out.clip = ClipAt(*list, index, kind, "SoundEnum", soundEnum);
     return out;
 }
 
+template <typename E>
 void SoundManager::PlayOnce(const engine::Ref<engine::AudioSource>& source,
-                            const std::vector<const engine::AudioClip*>& list, int64_t index, const char* kind,
-                            const std::string& asked) {
+                            const std::vector<const engine::AudioClip*>& list, const char* kind, const char* type,
+                            E value) {
     engine::AudioSource* channel = Channel(source, kind);
     if (!channel) return;
-    if (const engine::AudioClip* clip = ClipAt(list, index, kind, asked)) channel->PlayOneShot(clip);
+    if (const engine::AudioClip* clip = ClipAt(list, static_cast<int64_t>(value), kind, type, value)) {
+        channel->PlayOneShot(clip);
+    }
 }
 
 // --- Operations -------------------------------------------------------------------------------
@@ -151,29 +156,29 @@ void SoundManager::OnPlayOneShoot(SoundEnum soundEnum) {
 }
 
 void SoundManager::OnPlayOneShootAmbient(SoundEnumAmbient soundEnum) {
-    PlayOnce(ambientSource, ambient, static_cast<int64_t>(soundEnum), kAmbient, Asked("SoundEnumAmbient", soundEnum));
+    PlayOnce(ambientSource, ambient, kAmbient, "SoundEnumAmbient", soundEnum);
 }
 
 void SoundManager::OnPlayAmbient(SoundEnumAmbient soundEnum) {
     engine::AudioSource* channel = Channel(ambientSource, kAmbient);
     if (!channel) return;
     const engine::AudioClip* clip =
-        ClipAt(ambient, static_cast<int64_t>(soundEnum), kAmbient, Asked("SoundEnumAmbient", soundEnum));
+        ClipAt(ambient, static_cast<int64_t>(soundEnum), kAmbient, "SoundEnumAmbient", soundEnum);
     if (!clip) return;
     channel->clip = clip;
     channel->Play();
 }
 
 void SoundManager::OnPlayOneShootMusic(SoundEnumMusic soundEnum) {
-    PlayOnce(musicSource, music, static_cast<int64_t>(soundEnum), kMusic, Asked("SoundEnumMusic", soundEnum));
+    PlayOnce(musicSource, music, kMusic, "SoundEnumMusic", soundEnum);
 }
 
 void SoundManager::OnPlayOneShootSFX(SoundEnumSFX soundEnum) {
-    PlayOnce(sFXSource, sFX, static_cast<int64_t>(soundEnum), kSFX, Asked("SoundEnumSFX", soundEnum));
+    PlayOnce(sFXSource, sFX, kSFX, "SoundEnumSFX", soundEnum);
 }
 
 void SoundManager::OnPlayOneShootUI(SoundEnumUI soundEnum) {
-    PlayOnce(uISource, uI, static_cast<int64_t>(soundEnum), kUI, Asked("SoundEnumUI", soundEnum));
+    PlayOnce(uISource, uI, kUI, "SoundEnumUI", soundEnum);
 }
 
 void SoundManager::OnPlayLoopShoot(SoundEnum soundEnum) {

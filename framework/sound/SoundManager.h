@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -73,12 +72,14 @@ private:
     };
     Mapped Map(SoundEnum soundEnum, bool needClip) const;
     /// The clip at index of a list, or nullptr with a log line naming the kind, the index and the
-    /// value asked for ("SoundEnumSFX.Splash").
+    /// value asked for (`type` and `value`: "SoundEnumSFX", Splash).
+    template <typename E>
     const engine::AudioClip* ClipAt(const std::vector<const engine::AudioClip*>& list, int64_t index, const char* kind,
-                                    const std::string& asked) const;
+                                    const char* type, E value) const;
     engine::AudioSource* Channel(const engine::Ref<engine::AudioSource>& source, const char* kind) const;
+    template <typename E>
     void PlayOnce(const engine::Ref<engine::AudioSource>& source, const std::vector<const engine::AudioClip*>& list,
-                  int64_t index, const char* kind, const std::string& asked);
+                  const char* kind, const char* type, E value);
 };
 
 }  // namespace Kestro::Sound
