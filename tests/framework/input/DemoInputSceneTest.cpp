@@ -20,7 +20,8 @@ constexpr const char* kScript = R"([
   {"frame": 20, "tap": {"object": "Crate"}},
   {"frame": 30, "tap": {"object": "Ball"}},
   {"frame": 40, "swipe": [[100, 400], [400, 420]], "frames": 6},
-  {"frame": 60, "key": "Up"}
+  {"frame": 60, "key": "Up"},
+  {"frame": 62, "swipe": [[270, 150], [400, 250]], "frames": 6}
 ])";
 
 TEST_F(DemoInputScene, ListsTheEventsAndPlaysEachKindOfSound) {
@@ -38,6 +39,12 @@ TEST_F(DemoInputScene, ListsTheEventsAndPlaysEachKindOfSound) {
     expectShown({"onSpaceTouch Crate", "on2DTouch Ball", "onScreenTouchPosition", "onEndedTouch"});
     Frames(35);
     expectShown({"onRightSwipe", "onUpSwipe", "onScreenMovedPosition"});
+    // The chip on the interface follows the finger that drags it (and the readers do not see that finger).
+    const engine::Vec3 chip = World().FindPath("Canvas/Chip")->Position();
+    // (at the last move before the finger lifted: 5/6 of the way)
+    EXPECT_NEAR(chip.x, 270.0f + 130.0f * 5 / 6, 0.5f);
+    EXPECT_NEAR(chip.y, 150.0f + 100.0f * 5 / 6, 0.5f);
+    EXPECT_EQ(lines->GetText().find("onScreenTouchPosition (270.0, 150.0"), std::string::npos) << lines->GetText();
     Engine().RemoveInputSource(&script);
 
     EXPECT_TRUE(Traced("sound ambient Forest2"));
