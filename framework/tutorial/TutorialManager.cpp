@@ -135,13 +135,15 @@ void TutorialManager::OnDestroy() {
 
 void TutorialManager::OnUpdate() {
     if (IsDestroyed()) return;
-    if (isTutorialActive && (engine::Input::TouchCount() > 0 || engine::Input::KeyDown("A"))) {
-        if (isIntouch) return;  // a held touch advances once
-        Show();
-        isIntouch = true;
+    // A touch is followed while it is held, even while touches do not advance: a finger held down
+    // past the moment a window starts to accept touches must not advance it too.
+    const bool touching = engine::Input::TouchCount() > 0 || engine::Input::KeyDown("A");
+    if (!touching) {
+        isIntouch = false;
         return;
     }
-    isIntouch = false;
+    if (isTutorialActive && !isIntouch) Show();
+    isIntouch = true;
 }
 
 // --- Queue ------------------------------------------------------------------------------------
