@@ -6,6 +6,10 @@
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Physics3D.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -234,6 +238,22 @@ Object* UISystem::Pick(Vec2 screen) {
     return nullptr;
 }
 
+Object* UISystem::PickWorld(Vec2 screen) {
+    const Camera* camera = Camera::Main();
+    if (!camera) return nullptr;
+    RaycastHit hit;
+    if (Physics3D::Raycast(camera->ScreenPointToRay(screen), hit) && hit.object) return hit.object;
+    const Vec3 w = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+    if (Collider2D* c = Physics2D::OverlapPoint({w.x, w.y})) return &c->GetObject();
+    return nullptr;
+}
+
+Object* UISystem::Under(Vec2 screen, bool& onInterface) {
+    Object* hit = Pick(screen);
+    onInterface = hit != nullptr;
+    return hit ? hit : PickWorld(screen);
+}
+
 UISystem::Finger* UISystem::FindFinger(int id) {
     for (Finger& f : fingers_) {
         if (f.used && f.id == id) return &f;
@@ -301,10 +321,11 @@ void UISystem::Began(Finger& f, int id, Vec2 pos) {
     f.id = id;
     f.pressPosition = pos;
     f.lastPosition = pos;
-    Object* hit = Pick(pos);
-    if (!hit) return;  // the world's touch
+    bool onInterface = false;
+    Object* hit = Under(pos, onInterface);
+    if (!hit) return;
     PointerEvent e{id, pos, pos, {}, hit, false};
-    if (FindHandler(hit, UIKind::AnyHandler)) Input::CaptureFinger(id);
+    if (onInterface && FindHandler(hit, UIKind::AnyHandler)) Input::CaptureFinger(id);
     Object* down = FindHandler(hit, UIKind::PointerDown);
     Object* click = FindHandler(hit, UIKind::PointerClick);
     Object* drag = FindHandler(hit, UIKind::Drag);
@@ -318,7 +339,8 @@ void UISystem::Began(Finger& f, int id, Vec2 pos) {
 }
 
 void UISystem::Moved(Finger& f, Vec2 pos) {
-    Object* hit = Pick(pos);
+    bool onInterface = false;
+    Object* hit = Under(pos, onInterface);
     PointerEvent e{f.id, pos, f.pressPosition, pos - f.lastPosition, hit, f.dragging};
     f.lastPosition = pos;
     Hover(f, hit, e);
@@ -342,7 +364,8 @@ void UISystem::Moved(Finger& f, Vec2 pos) {
 }
 
 void UISystem::Ended(Finger& f, Vec2 pos, bool canceled) {
-    Object* hit = f.press || f.click || f.drag || f.hovered ? Pick(pos) : nullptr;
+    bool onInterface = false;
+    Object* hit = f.press || f.click || f.drag || f.hovered ? Under(pos, onInterface) : nullptr;
     PointerEvent e{f.id, pos, f.pressPosition, pos - f.lastPosition, hit, f.dragging};
     if (Object* press = f.press.get()) {
         Send<IPointerUpHandler>(press, UIKind::PointerUp, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });

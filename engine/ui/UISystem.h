@@ -23,6 +23,8 @@ class Object;
 ///    nearest ancestor that has one. A touch that begins on an element with a pointer
 ///    handler (a button, a drag handler, an event trigger) is captured, so the world's
 ///    Input::Touches() does not see it. A button is pressed when its finger lifts over it.
+///    Where no interface element is hit, the world object under the finger (see PickWorld)
+///    gets the pointer events instead (dragging scene objects), without capturing the finger.
 ///  - End of frame: lays out every canvas and UIRect and rebuilds the draw list.
 class UISystem : public System {
 public:
@@ -54,6 +56,9 @@ public:
     void Rebuild();
     /// The topmost raycast-target graphic's object under a screen point, or nullptr.
     Object* Pick(Vec2 screen);
+    /// The world object under a screen point: the nearest 3D collider along the main camera's
+    /// ray, else the first 2D collider at the camera's world point; nullptr without either.
+    static Object* PickWorld(Vec2 screen);
 
     /// Pixels a finger must move before a drag begins (scaled with the screen's height from 10 at 960).
     float DragThreshold() const;
@@ -87,6 +92,8 @@ private:
     void Moved(Finger& f, Vec2 pos);
     void Ended(Finger& f, Vec2 pos, bool canceled);
     void Hover(Finger& f, Object* now, const PointerEvent& e);
+    /// The interface element under the point, else the world object; onInterface says which.
+    Object* Under(Vec2 screen, bool& onInterface);
 
     std::vector<DrawItem> drawList_;
     std::vector<Canvas*> layers_;

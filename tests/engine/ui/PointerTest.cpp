@@ -137,6 +137,26 @@ TEST_F(UIPointerTest, AnElementWithoutAHandlerPassesTheEventToItsParent) {
     EXPECT_EQ(Take(), "down Panel 270, up Panel 270, exit Panel 270");
 }
 
+TEST_F(UIPointerTest, AWorldObjectUnderTheFingerCanBeDraggedAndTheWorldStillSeesTheTouch) {
+    // A crate of one unit at (1, 2): 96 pixels a unit around the screen's centre (270, 480).
+    ASSERT_TRUE(Load(R"({"name": "Camera", "components": [{"type": "Camera"}]},
+        {"name": "Crate", "position": [1, 2, 0], "components": [{"type": "BoxCollider2D", "size": [1, 1]},
+                                                                 {"type": "UITest.PointerLog"}]},)" +
+                     Canvas("UI", 0, Box("Button", 100, 100))));
+    const int64_t f = Next();
+    fingers_.At(f, [] { engine::Input::FingerDown(0, {366, 672}); });
+    fingers_.At(f + 1, [] { engine::Input::FingerMove(0, {416, 672}); });
+    fingers_.At(f + 2, [] { engine::Input::FingerUp(0, {416, 672}); });
+    Frames(2);
+    EXPECT_FALSE(engine::Input::IsCaptured(0));
+    Frames(2);
+    EXPECT_EQ(Take(), "down Crate 366, exit Crate 416, begin Crate 416, drag Crate 416, up Crate 416, end Crate 416");
+    // The interface comes first where both are under the finger.
+    Find("Crate")->SetPosition({-1.8f, -4.0f, 0});  // under the element at (100, 100)
+    Tap({100, 100});
+    EXPECT_EQ(Take(), "down Button 100, up Button 100, exit Button 100");
+}
+
 TEST_F(UIPointerTest, AnEventTriggerCallsItsOperationsWhenTheFingerGoesDownAndLifts) {
     ASSERT_TRUE(Load(R"({"name": "Breach", "components": [{"type": "UITest.Holder"}]},)" +
                      Canvas("UI", 0, R"({"name": "Spot", "components": [{"type": "UIRect", "sizeDelta": [200, 200]},
