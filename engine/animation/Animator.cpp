@@ -24,6 +24,7 @@ using Property = AnimatorController::Property;
 // Loops handled in one frame at most: a clip far shorter than a frame plays no more than this.
 constexpr int64_t kMaxLoopsPerStep = 1000;
 constexpr double kTimeEpsilon = 1e-9;
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 const char* TypeWord(Controller::ParameterType t) {
     switch (t) {
@@ -342,9 +343,15 @@ bool Animator::ApplyCurves(const Controller::Clip& clip, double time) {
                 break;
             }
             case Property::RotationZ: {
-                Vec3 e = o->LocalEulerAngles();
-                e.z = v;
-                o->SetLocalEulerAngles(e);
+                const Quat q = o->LocalRotation();
+                if (q.x == 0.0f && q.y == 0.0f) {  // a turn about z only, as in 2D: no Euler round trip
+                    const float half = v * kDegreesToRadians * 0.5f;
+                    o->SetLocalRotation({0.0f, 0.0f, std::sin(half), std::cos(half)});
+                } else {
+                    Vec3 e = o->LocalEulerAngles();
+                    e.z = v;
+                    o->SetLocalEulerAngles(e);
+                }
                 break;
             }
             case Property::Active:
