@@ -100,7 +100,7 @@ TEST_F(HuachicoleroTest, EveryKindLaughsThenBreaksThePipeWhenItsTimeRunsOutAndAB
         EXPECT_EQ(opener.opened->GetObject().Position().x, point.x);
         EXPECT_EQ(opener.opened->GetObject().Position().y, point.y);
         EXPECT_EQ(opener.opened->Thief(), thief);
-        EXPECT_EQ(events.started, std::vector<float>{0.05f});
+        EXPECT_EQ(events.started, std::vector<float>{opener.opened->LeakMultiplier()});
 
         // Until its animation ends the thief holds the spot; then it frees it and goes back.
         EXPECT_TRUE(spot->ocupied);
