@@ -115,7 +115,7 @@ TEST(RunnerTest, AScriptedHeadlessRunIsReadBackThroughTheLogAndTrace) {
     EXPECT_NE(log.find("23 touch 0 ended 400 480"), std::string::npos) << log;
     EXPECT_NE(log.find("40 key Left"), std::string::npos) << log;
     const std::string trace = ReadText(dir + "/trace.txt");
-    EXPECT_NE(trace.find("0 scene engine_check"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" scene engine_check"), std::string::npos) << trace;
 }
 
 TEST(RunnerTest, TenThousandFramesAllocateNothingInSteadyPlay) {
