@@ -6,8 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
-#include "engine/ui/Rect.h"
 #include "engine/ui/PointerEvent.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
