@@ -15,8 +15,9 @@ class Object;
 /// argument. Written in scene data as
 ///   {"object": "HUD", "component": "Tarvelo.Common.HUD", "operation": "Pause"}
 /// with "argument": a bool, a number, a text (also an enumeration's value name), or an
-/// object path for an operation that takes an object. The object, the component on it,
-/// the operation and the argument's kind are all checked when the scene loads.
+/// object path for an operation that takes an object. Paths are resolved in the scene (or
+/// template) being loaded. The object, the component on it (its exact registered type), the
+/// operation and the argument's kind are all checked when the scene loads.
 struct OperationTarget {
     /// The component called (resolved at load); reads as empty once it is destroyed.
     Ref<Component> component;
