@@ -34,6 +34,7 @@ size_t Numbers::FormatWhole(float v, char* buf, size_t size) {
     if (size == 0) return 0;
     if (!std::isfinite(v)) return static_cast<size_t>(std::snprintf(buf, size, "%s", std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity")));
     const double r = std::nearbyint(static_cast<double>(v));
+    if (std::fabs(r) >= 9.0e18) return static_cast<size_t>(std::snprintf(buf, size, "%.0f", r));  // beyond long long
     const bool negative = r < 0.0;
     return WriteInt(static_cast<long long>(std::fabs(r)), negative, buf, size);
 }
@@ -43,6 +44,7 @@ size_t Numbers::FormatOneDecimal(float v, char* buf, size_t size) {
     if (!std::isfinite(v)) return FormatWhole(v, buf, size);
     // Round the float's exact value at one decimal, ties to even.
     const double tenths = std::nearbyint(static_cast<double>(v) * 10.0);
+    if (std::fabs(tenths) >= 9.0e18) return FormatWhole(v, buf, size);  // no decimal left to show at this size
     const bool negative = tenths < 0.0;
     const long long t = static_cast<long long>(std::fabs(tenths));
     size_t at = WriteInt(t / 10, negative && t != 0, buf, size);

@@ -11,7 +11,7 @@ public:
     static int RoundToInt(float v);
     /// Clamped conversion: NaN gives 0, out-of-range values clamp to the int range.
     static int ToIntClamped(double v);
-    /// Writes v with at most one decimal ("0.#"): 2 -> "2", 1.85 -> "1.8", into buf; returns the length.
+    /// Writes v with at most one decimal ("0.#"): 2 -> "2", 1.75 -> "1.8", into buf; returns the length.
     static size_t FormatOneDecimal(float v, char* buf, size_t size);
     /// Writes v rounded to a whole number ("0"), into buf; returns the length.
     static size_t FormatWhole(float v, char* buf, size_t size);
