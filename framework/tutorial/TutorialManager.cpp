@@ -238,7 +238,7 @@ void TutorialManager::OnResume() {
 
 int TutorialManager::GetCuadrant(const engine::Object* objective) const {
     if (!objective || objective->IsDestroyed()) return -1;
-    const engine::Vec3 p = objective->Position();
+    const engine::Vec3 p = ScreenPosition(*objective);
     if (p.x > 0.5f * W()) return p.y <= 0.5f * H() ? 0 : 1;
     return p.y > 0.5f * H() ? 2 : 3;
 }
@@ -401,13 +401,30 @@ void TutorialManager::UndoFocus() {
     focusScene_ = nullptr;
 }
 
-engine::Vec2 TutorialManager::SizeOf(const engine::Object& o, bool forMembrane) {
-    if (o.GetComponent<engine::UIRect>()) return engine::UIRect::SizeOf(o);
+bool TutorialManager::IsInterface(const engine::Object& o) {
+    return o.GetComponent<engine::UIRect>() != nullptr || engine::Canvas::Of(o) != nullptr;
+}
+
+engine::Vec3 TutorialManager::ScreenPosition(const engine::Object& o) {
+    // An interface element's position is its screen point already; a world object goes through the camera.
+    if (IsInterface(o)) return o.Position();
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return o.Position();
+    engine::Vec3 p = cam->WorldToScreenPoint(o.Position());
+    p.z = 0.0f;
+    return p;
+}
+
+engine::Vec2 TutorialManager::SizeOf(const engine::Object& o) {
+    if (IsInterface(o)) return engine::UIRect::SizeOf(o);
+    // A world object: the screen size of what it draws.
     const engine::Renderer* r = o.GetComponent<engine::Renderer>();
-    if (!r) return {};
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!r || !cam) return {};
     const engine::Bounds b = r->GetBounds();
-    const float k = forMembrane ? 300.0f : 1.0f;
-    return {b.size.x * k, b.size.y * k};
+    const engine::Vec3 lo = cam->WorldToScreenPoint(b.Min());
+    const engine::Vec3 hi = cam->WorldToScreenPoint(b.Max());
+    return {std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
 }
 
 // --- Showing a window -------------------------------------------------------------------------
@@ -458,16 +475,8 @@ void TutorialManager::Show() {
         q = -1;
     } else {
         // Size and place the membrane over the target.
-        const bool isInterface = target->GetComponent<engine::UIRect>() != nullptr;
-        const engine::Vec2 s = SizeOf(*target, true);
-        engine::Vec3 at = target->Position();
-        if (!isInterface) {
-            if (const engine::Camera* cam = engine::Camera::Main()) {
-                at = cam->WorldToScreenPoint(target->Position());
-            } else {
-                engine::Log::Write("TutorialManager: no main camera to place the membrane over \"" + target->Name() + "\"");
-            }
-        }
+        const engine::Vec2 s = SizeOf(*target);
+        engine::Vec3 at = ScreenPosition(*target);
         at.z = 0.0f;
         const float k = w.square ? 0.005f : 0.0055f;
         if (rect) {
@@ -507,8 +516,7 @@ void TutorialManager::Show() {
             a->SetTrigger("in");
         }
 
-        const engine::Vec2 measured = SizeOf(*target, false);
-        if (measured.x > 0.15f * H()) {
+        if (s.x > 0.15f * H()) {
             SetActive(hand, false);
             SetSellerPosition(-1);
             if (seller) seller->SetLocalScale({0.085f * H(), 0.085f * H(), 0.0f});

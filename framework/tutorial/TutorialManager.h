@@ -88,8 +88,9 @@ public:
     /// Ends a tutorial pause: hides the pause button, time scale 1, touches again after 0.1 s,
     /// Show(), then onResume.
     void DisablePause();
-    /// The quadrant of a scene object against half the screen: -1 none, 0 right lower,
-    /// 1 right upper, 2 left upper, 3 left lower (half the width counts as left, half the height as lower).
+    /// The quadrant of a scene object's screen point against half the screen: -1 none, 0 right lower,
+    /// 1 right upper, 2 left upper, 3 left lower (half the width counts as left, half the height as
+    /// lower). A world object's screen point is taken through the main camera.
     int GetCuadrant(const engine::Object* objective) const;
     /// Fades the membrane towards a colour (steps of 0.05 every 0.01 s).
     void ChangeColor(engine::Color NewColor);
@@ -144,7 +145,12 @@ private:
     void UndoFocus();
     /// Sets the alpha of the graphics under the membrane from the membrane's.
     void FadeVeil(float alpha);
-    static engine::Vec2 SizeOf(const engine::Object& o, bool forMembrane);
+    /// Under a canvas (screen pixels) rather than in the world.
+    static bool IsInterface(const engine::Object& o);
+    /// Screen pixels of an object: an interface element's position, a world object's camera point.
+    static engine::Vec3 ScreenPosition(const engine::Object& o);
+    /// Screen size: an interface element's rectangle, a world object's drawn bounds through the camera.
+    static engine::Vec2 SizeOf(const engine::Object& o);
 
     bool isIntouch = false;
     std::deque<TutorialWindowOptions> tutorialList;

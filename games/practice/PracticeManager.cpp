@@ -8,10 +8,13 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/tutorial/TutorialManager.h"
 
 namespace Tarvelo::Practice {
 
 ENGINE_REGISTER_COMPONENT(PracticeManager, "Tarvelo.Practice.PracticeManager");
+
+bool PracticeManager::guided_ = false;
 
 namespace {
 Kestro::Sound::SoundManager* LiveSound() {
@@ -36,6 +39,8 @@ void PracticeManager::Describe(engine::TypeBuilder<PracticeManager>& b) {
         .Field("speedUp", &PracticeManager::speedUp)
         .Field("targetRadius", &PracticeManager::targetRadius)
         .Field("area", &PracticeManager::area)
+        .Field("guide", &PracticeManager::guide)
+        .Field("pauseButton", &PracticeManager::pauseButton)
         .Validate(&PracticeManager::Check);
 }
 
@@ -45,6 +50,7 @@ void PracticeManager::Check(const PracticeManager& m, engine::ValidationReport& 
     if (m.speedUp < 0.0f) report.Fail("speedUp", "must not be negative");
     if (!(m.targetRadius > 0.0f)) report.Fail("targetRadius", "must be above 0");
     if (m.area.x < 0.0f || m.area.y < 0.0f) report.Fail("area", "must not be negative");
+    if (m.guide && !m.pauseButton) report.Fail("pauseButton", "is needed to guide the first game");
 }
 
 void PracticeManager::OnCreate() {
@@ -76,18 +82,39 @@ void PracticeManager::OnFirstFrame() {
 }
 
 void PracticeManager::OnCounterEnded() {
-    if (playing || lost) return;
-    playing = true;
+    if (playing || lost || waitingForGuide) return;
     score = 0;
     limit = timeLimit;
     timeLeft = limit;
     ShowScore();
     MoveTarget();
     if (engine::Object* t = target.get()) t->SetActive(true);
+    Kestro::Tutorial::TutorialManager* tutorial = Kestro::Tutorial::TutorialManager::Instance();
+    if (guide && !guided_ && tutorial && !tutorial->IsDestroyed()) {
+        guided_ = true;
+        waitingForGuide = true;
+        tutorial->AddWindow("Tap the star before the bar runs out!", target.get(), false, true, false, false, false);
+        tutorial->AddWindow("Need a break? Pause here.", pauseButton.get(), false, true, false, false, true);
+        tutorial->Show();
+        engine::Log::Write("practice: guide");
+        return;
+    }
+    Play();
+}
+
+void PracticeManager::Play() {
+    waitingForGuide = false;
+    playing = true;
     engine::Log::Write("practice: play");
 }
 
 void PracticeManager::OnUpdate() {
+    if (waitingForGuide) {
+        // Play starts once the last window has been put away.
+        Kestro::Tutorial::TutorialManager* tutorial = Kestro::Tutorial::TutorialManager::Instance();
+        if (!tutorial || tutorial->IsDestroyed() || !tutorial->IsInTutorial()) Play();
+        return;
+    }
     if (!playing || engine::Time::TimeScale() == 0.0f) return;
     const engine::Camera* cam = engine::Camera::Main();
     engine::Object* t = target.get();

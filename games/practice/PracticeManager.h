@@ -14,7 +14,7 @@ namespace Tarvelo::Practice {
 /// pauses it, the countdown starts it, then a star waits somewhere on the field and must be tapped
 /// before its timer runs out. Each hit scores one, moves the star and refills the timer (a little
 /// shorter each time, down to a floor); a star left standing until the timer is empty loses the
-/// game and shows the game-over panel.
+/// game and shows the game-over panel. The first game of a run can begin with two tutorial windows.
 class PracticeManager : public Kestro::GameManager {
 public:
     engine::Ref<Tarvelo::Common::HUD> hud;
@@ -34,6 +34,10 @@ public:
     float targetRadius = 0.6f;
     /// Half the width and height (world units) of the field around the object where stars appear.
     engine::Vec2 area{2.0f, 2.8f};
+    /// The first game of a run begins with tutorial windows pointing at the star and the pause button.
+    bool guide = false;
+    /// The pause button the guide points at (needed with `guide`).
+    engine::Ref<engine::Object> pauseButton;
 
     int Score() const { return score; }
     bool IsPlaying() const { return playing; }
@@ -57,6 +61,11 @@ private:
     void ShowScore();
     void ShowTime();
 
+    /// Starts the timer and takes taps.
+    void Play();
+
+    static bool guided_;  // the guide has been shown in this run
+    bool waitingForGuide = false;
     bool playing = false;
     bool lost = false;
     int score = 0;

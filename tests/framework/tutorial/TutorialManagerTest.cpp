@@ -138,7 +138,7 @@ TEST_F(TutorialManagerTest, AHeldTouchAdvancesOnceAndOnlyAfterHalfASecond) {
 }
 
 TEST_F(TutorialManagerTest, QuadrantsAndTheGuidesPlaces) {
-    engine::Object* o = World().CreateObject("Probe");
+    engine::Object* o = World().CreateObject("Probe", Find("Game"));
     const struct {
         engine::Vec3 at;
         int quadrant;
@@ -150,6 +150,10 @@ TEST_F(TutorialManagerTest, QuadrantsAndTheGuidesPlaces) {
         EXPECT_EQ(T().GetCuadrant(o), row.quadrant) << row.at.x << ", " << row.at.y;
     }
     EXPECT_EQ(T().GetCuadrant(nullptr), -1);
+    // A world object counts where the camera shows it: (-1, -2) is left and lower on screen.
+    EXPECT_EQ(T().GetCuadrant(World().FindObject("Star")), 3);
+    World().FindObject("Star")->SetPosition({1, 2, 0});
+    EXPECT_EQ(T().GetCuadrant(World().FindObject("Star")), 1);
     const engine::Vec3 places[] = {{135, 288, -100}, {135, 9.6f, -100}, {405, 9.6f, -100}, {405, 288, -100}};
     for (int q = 0; q < 4; ++q) EXPECT_TRUE(TutorialManager::AlmostEqual(T().SellerPosition(q), places[q], 1e-3f)) << q;
     EXPECT_TRUE(TutorialManager::AlmostEqual(T().SellerPosition(7), places[3], 1e-3f));

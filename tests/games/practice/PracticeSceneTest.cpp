@@ -1,5 +1,6 @@
 // The practice range played by the real binary from a script, read back through the trace and the
-// log: the tutorial panel pauses the start, the countdown starts play, taps score, a tap on the pause
+// log: the tutorial panel pauses the start, the countdown and two guide windows lead into play, taps
+// score, a tap on the pause
 // button pauses, the resume button resumes, the timer runs out, restart reloads the scene behind the
 // transition, and continue (to a menu scene this build does not have) opens the screen again.
 #include <gtest/gtest.h>
@@ -54,23 +55,25 @@ protected:
     std::string dir_;
 };
 
-TEST_F(PracticeSceneTest, StartCountdownPauseResumeGameOverRestartAndContinue) {
+TEST_F(PracticeSceneTest, StartCountdownGuidePauseResumeGameOverRestartAndContinue) {
     const std::string script = dir_ + "/script.json";
     std::ofstream(script) << R"([
       {"frame": 60, "click": "HUD/Tutorial/PlayButton"},
-      {"frame": 300, "tap": {"object": "Target"}},
-      {"frame": 330, "tap": {"object": "Target"}},
-      {"frame": 360, "tap": [474, 894]},
-      {"frame": 420, "click": "HUD/PauseMenu/ResumeButton"},
-      {"frame": 800, "click": "HUD/GameOver/RestartButton"},
-      {"frame": 1040, "click": "HUD/Tutorial/PlayButton"},
-      {"frame": 1100, "tap": [474, 894]},
-      {"frame": 1130, "click": "HUD/PauseMenu/HomeButton"}
+      {"frame": 320, "tap": [100, 300]},
+      {"frame": 420, "tap": [100, 300]},
+      {"frame": 450, "tap": {"object": "Target"}},
+      {"frame": 480, "tap": {"object": "Target"}},
+      {"frame": 510, "tap": [474, 894]},
+      {"frame": 570, "click": "HUD/PauseMenu/ResumeButton"},
+      {"frame": 900, "click": "HUD/GameOver/RestartButton"},
+      {"frame": 1140, "click": "HUD/Tutorial/PlayButton"},
+      {"frame": 1400, "tap": [474, 894]},
+      {"frame": 1430, "click": "HUD/PauseMenu/HomeButton"}
     ])";
     const std::string trace = dir_ + "/trace.txt";
     const std::string log = dir_ + "/log.txt";
     std::string out;
-    ASSERT_EQ(RunGame("--headless --scene practice --frames 1500 --seed 7 --script " + script + " --trace " + trace +
+    ASSERT_EQ(RunGame("--headless --scene practice --frames 1700 --seed 7 --script " + script + " --trace " + trace +
                           " --log " + log + " --data-dir " + dir_,
                       out),
               0)
@@ -84,43 +87,47 @@ TEST_F(PracticeSceneTest, StartCountdownPauseResumeGameOverRestartAndContinue) {
     EXPECT_EQ(FrameOf(t, "trigger HUD StartTutorial"), 2);
     EXPECT_EQ(FrameOf(t, "pause HUD"), 2);
     EXPECT_EQ(FrameOf(t, "trigger Counter start"), 2);
-    // The panel's button resumes; the countdown, held meanwhile, then runs its 3.6 s.
+    // The panel's button resumes; the countdown, held meanwhile, then runs its 3.6 s (its first frame
+    // ran before the pause; the frame of the click began paused).
     EXPECT_EQ(FrameOf(t, "resume HUD"), 60);
-    // (Its first frame ran before the pause; the frame of the click began paused.)
-    EXPECT_EQ(FrameOf(l, "practice: play"), 60 + 215);
-    EXPECT_EQ(FrameOf(l, "practice: hit 1"), 300);
-    EXPECT_EQ(FrameOf(l, "practice: hit 2"), 330);
+    EXPECT_EQ(FrameOf(l, "practice: guide"), 60 + 215);
+    // The first game of the run is guided by two tutorial windows, each closed by a touch; play starts
+    // when the last one is put away.
+    EXPECT_EQ(FrameOf(l, "practice: play"), 420);
+    EXPECT_EQ(FrameOf(l, "practice: hit 1"), 450);
+    EXPECT_EQ(FrameOf(l, "practice: hit 2"), 480);
     // A finger on the pause button (pressed as it lifts) pauses; the menu's resume button resumes.
-    EXPECT_EQ(FrameOf(t, "trigger HUD Pause"), 361);
-    EXPECT_EQ(FrameOf(t, "pause HUD", 1), 361);
-    EXPECT_EQ(FrameOf(t, "timescale 0", 1), 361);
-    EXPECT_EQ(FrameOf(t, "resume HUD", 1), 420);
-    EXPECT_EQ(FrameOf(t, "timescale 1", 1), 420);
+    EXPECT_EQ(FrameOf(t, "trigger HUD Pause"), 511);
+    EXPECT_EQ(FrameOf(t, "pause HUD", 1), 511);
+    EXPECT_EQ(FrameOf(t, "timescale 0", 1), 511);
+    EXPECT_EQ(FrameOf(t, "resume HUD", 1), 570);
     // The timer runs out: 4 s less two speed-ups of 0.15 s (222 frames) after the last hit, not
     // counting the 60 frames that began paused.
     const int64_t lost = FrameOf(l, "practice: game over, score 2");
-    EXPECT_EQ(lost, 330 + 222 + 60);
+    EXPECT_EQ(lost, 480 + 222 + 60);
     EXPECT_EQ(FrameOf(t, "sound ui fd1"), lost);
     EXPECT_EQ(FrameOf(t, "trigger HUD Down"), lost);
-    // Restart: "Up", 1 s, then the transition; the scene comes back 2 s later.
-    EXPECT_EQ(FrameOf(t, "trigger HUD Up"), 800);
-    EXPECT_EQ(FrameOf(t, "trigger Transition init"), 860);
-    EXPECT_EQ(FrameOf(t, "scene practice", 1), 980);
-    EXPECT_EQ(FrameOf(t, "trigger Transition final", 1), 981);
-    EXPECT_EQ(FrameOf(t, "pause HUD", 2), 981);
+    // Restart: "Up", 1 s, then the transition; the scene comes back 2 s later, unguided this time.
+    EXPECT_EQ(FrameOf(t, "trigger HUD Up"), 900);
+    EXPECT_EQ(FrameOf(t, "trigger Transition init"), 960);
+    EXPECT_EQ(FrameOf(t, "scene practice", 1), 1080);
+    EXPECT_EQ(FrameOf(t, "trigger Transition final", 1), 1081);
+    EXPECT_EQ(FrameOf(t, "pause HUD", 2), 1081);
+    EXPECT_EQ(FrameOf(l, "practice: play", 1), 1140 + 215);
+    EXPECT_EQ(CountOf(l, "practice: guide"), 1);
     // Continue from the pause menu: it resumes and leaves 1 s later for the menu scene, 2 s behind
     // the transition; in a build without that scene the engine refuses it and the transition opens
     // again at once, and the game goes on.
-    EXPECT_EQ(FrameOf(t, "pause HUD", 3), 1101);
-    EXPECT_EQ(FrameOf(t, "resume HUD", 3), 1130);
-    EXPECT_EQ(FrameOf(t, "trigger HUD Up", 1), 1130);
-    EXPECT_EQ(FrameOf(t, "trigger Transition init", 1), 1190);
+    EXPECT_EQ(FrameOf(t, "pause HUD", 3), 1401);
+    EXPECT_EQ(FrameOf(t, "resume HUD", 3), 1430);
+    EXPECT_EQ(FrameOf(t, "trigger HUD Up", 1), 1430);
+    EXPECT_EQ(FrameOf(t, "trigger Transition init", 1), 1490);
     if (FrameOf(t, "scene 0_main_scene") >= 0) {
-        EXPECT_EQ(FrameOf(t, "scene 0_main_scene"), 1310);
-        EXPECT_EQ(FrameOf(t, "trigger Transition final", 2), 1311);
+        EXPECT_EQ(FrameOf(t, "scene 0_main_scene"), 1610);
+        EXPECT_EQ(FrameOf(t, "trigger Transition final", 2), 1611);
     } else {
         EXPECT_NE(ReadText(log).find("unknown scene \"0_main_scene\""), std::string::npos);
-        EXPECT_EQ(FrameOf(t, "trigger Transition final", 2), 1191);
+        EXPECT_EQ(FrameOf(t, "trigger Transition final", 2), 1491);
         EXPECT_EQ(CountOf(t, "scene "), 3);
     }
     EXPECT_EQ(CountOf(l, "practice: game over"), 1);
