@@ -1,0 +1,108 @@
+// The scene "Valvebash" played through the real binary, headless, seeded and scripted: the tutorial
+// panel is closed, the countdown starts play, thieves come and some are beaten, one breaks the pipe
+// and its breach is held until repaired, then the fuel runs out, the game-over panel comes once and
+// its restart button brings the scene back to its tutorial. A monkey run plays it at random.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/EngineFixture.h"
+
+namespace valvebash_test {
+namespace {
+
+using testing_support::ReadText;
+using testing_support::RunGame;
+using testing_support::TempDir;
+
+/// The lines of a log or trace whose text (after the frame number) contains `what`, as frame numbers.
+std::vector<long> FramesOf(const std::string& text, const std::string& what) {
+    std::vector<long> frames;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        if (space == std::string::npos || line.find(what, space) == std::string::npos) continue;
+        frames.push_back(std::stol(line.substr(0, space)));
+    }
+    return frames;
+}
+
+/// A player: closes the tutorial, taps the six spots in turn while the first thieves come, lets
+/// the next ones through, holds the first breach until it is repaired, then lets the fuel run out
+/// and restarts from the game-over panel.
+std::string Script() {
+    std::ostringstream s;
+    s << "[{\"frame\": 60, \"click\": \"HUD/Tutorial/PlayButton\"}";
+    int spot = 0;
+    for (int frame = 310; frame < 640; frame += 9, ++spot) {
+        s << ",\n {\"frame\": " << frame << ", \"tap\": {\"object\": \"Spot (" << spot % 6 << ")\"}}";
+    }
+    s << ",\n {\"frame\": 810, \"hold\": {\"object\": \"ValvebashBreach(Clone)\"}, \"frames\": 100}";
+    s << ",\n {\"frame\": 1600, \"click\": \"HUD/GameOver/RestartButton\"}]";
+    return s.str();
+}
+
+TEST(ValvebashSceneTest, ATutorialCountdownThievesABreachRepairedGameOverOnceAndARestart) {
+    const std::string dir = TempDir("valvebash-scene");
+    std::ofstream(dir + "/script.json") << Script();
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 5 --frames 2100 --script " + dir + "/script.json --log " + dir +
+                          "/log.txt --trace " + dir + "/trace.txt",
+                      out),
+              0)
+        << out;
+    const std::string log = ReadText(dir + "/log.txt");
+    const std::string trace = ReadText(dir + "/trace.txt");
+
+    // The start: ambience, music, countdown armed, tutorial panel pausing the game until closed.
+    EXPECT_EQ(FramesOf(trace, " scene Valvebash").size(), 2u) << trace;
+    EXPECT_FALSE(FramesOf(trace, " sound ambient Forest2").empty());
+    EXPECT_FALSE(FramesOf(trace, " sound music Rich_music").empty());
+    EXPECT_FALSE(FramesOf(trace, " trigger Counter start").empty());
+    EXPECT_EQ(FramesOf(trace, " trigger HUD StartTutorial").size(), 2u) << "once per load";
+    EXPECT_EQ(FramesOf(trace, " trigger HUD DisableTutorial"), std::vector<long>{60});
+
+    // Thieves laugh and are beaten; one breaks the pipe and its breach is held until repaired.
+    EXPECT_FALSE(FramesOf(trace, " sound thief evilLaugh").empty());
+    const std::vector<long> defeats = FramesOf(log, " name: ValvebashThief_");
+    EXPECT_GE(defeats.size(), 2u) << log;
+    EXPECT_GE(FramesOf(trace, " sound sfx RealisticPunch").size(), defeats.size() * 2);
+    const std::vector<long> breaks = FramesOf(log, " BreakTube");
+    const std::vector<long> fixes = FramesOf(log, " Valvebash: a leak is fixed");
+    ASSERT_FALSE(breaks.empty()) << log;
+    ASSERT_EQ(fixes.size(), 1u) << log;
+    EXPECT_GT(fixes[0], breaks[0]);
+    EXPECT_NEAR(fixes[0] - 810, 72, 3) << "1.2 s of holding";
+    EXPECT_EQ(FramesOf(trace, " sound sfx golpeTierra").size(), breaks.size());
+
+    // The fuel runs out: the game is over once, however long the breaches drain the empty bar.
+    const std::vector<long> over = FramesOf(log, " GameOver");
+    ASSERT_EQ(over.size(), 1u) << log;
+    EXPECT_GT(over[0], fixes[0]);
+    EXPECT_EQ(FramesOf(trace, " trigger HUD Down"), over);
+    EXPECT_EQ(FramesOf(trace, " sound ui fd1"), over);
+    EXPECT_EQ(FramesOf(trace, " trigger HUD Up"), std::vector<long>{1600});
+
+    // Every sound the game asks for is in the sound manager's lists; nothing went wrong.
+    EXPECT_TRUE(FramesOf(log, "SoundManager:").empty()) << log;
+    EXPECT_TRUE(FramesOf(log, "script step").empty()) << log;
+    EXPECT_TRUE(FramesOf(log, "exception").empty()) << log;
+}
+
+TEST(ValvebashSceneTest, AMonkeyPlaysItWithoutFaults) {
+    const std::string dir = TempDir("valvebash-monkey");
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 11 --monkey 12 --frames 6000 --log " + dir + "/log.txt", out), 0)
+        << out;
+    const std::string log = ReadText(dir + "/log.txt");
+    EXPECT_TRUE(FramesOf(log, "exception").empty()) << log;
+    EXPECT_TRUE(FramesOf(log, "SoundManager:").empty()) << log;
+    EXPECT_TRUE(FramesOf(log, "without a Tarvelo.Valvebash").empty()) << log;
+}
+
+}  // namespace
+}  // namespace valvebash_test
