@@ -416,7 +416,10 @@ engine::Vec3 TutorialManager::ScreenPosition(const engine::Object& o) {
 }
 
 engine::Vec2 TutorialManager::SizeOf(const engine::Object& o) {
-    if (IsInterface(o)) return engine::UIRect::SizeOf(o);
+    if (IsInterface(o)) {
+        const engine::Canvas* canvas = engine::Canvas::Of(o);
+        return engine::UIRect::SizeOf(o) * (canvas ? canvas->ScaleFactor() : 1.0f);
+    }
     // A world object: the screen size of what it draws.
     const engine::Renderer* r = o.GetComponent<engine::Renderer>();
     const engine::Camera* cam = engine::Camera::Main();
@@ -425,6 +428,19 @@ engine::Vec2 TutorialManager::SizeOf(const engine::Object& o) {
     const engine::Vec3 lo = cam->WorldToScreenPoint(b.Min());
     const engine::Vec3 hi = cam->WorldToScreenPoint(b.Max());
     return {std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
+}
+
+float TutorialManager::FocusScale() const {
+    const engine::Canvas* c = Live(FocusCanvas);
+    const float f = c ? c->ScaleFactor() : 1.0f;
+    return f > 0.0f ? f : 1.0f;
+}
+
+void TutorialManager::SetSellerScale(float fractionOfHeight) {
+    engine::Object* seller = Live(sellerFigure);
+    if (!seller) return;
+    const float k = fractionOfHeight * H() / FocusScale();
+    seller->SetLocalScale({k, k, 0.0f});
 }
 
 // --- Showing a window -------------------------------------------------------------------------
@@ -470,7 +486,7 @@ void TutorialManager::Show() {
             rect->GetObject().SetLocalPosition({0.0f, 0.0f, 0.0f});
             rect->GetObject().SetLocalScale({1.0f, 1.0f, 1.0f});
         }
-        if (seller) seller->SetLocalScale({0.1f * H(), 0.1f * H(), 0.0f});
+        SetSellerScale(0.1f);
         if (cuadrant != -1) SetSellerPosition(-1);
         q = -1;
     } else {
@@ -478,7 +494,7 @@ void TutorialManager::Show() {
         const engine::Vec2 s = SizeOf(*target);
         engine::Vec3 at = ScreenPosition(*target);
         at.z = 0.0f;
-        const float k = w.square ? 0.005f : 0.0055f;
+        const float k = (w.square ? 0.005f : 0.0055f) / FocusScale();
         if (rect) {
             rect->GetObject().SetPosition(at);
             rect->GetObject().SetLocalScale({s.x * k, s.y * k, 0.0f});
@@ -504,7 +520,7 @@ void TutorialManager::Show() {
         }
 
         q = GetCuadrant(target);
-        if (seller) seller->SetLocalScale({0.05f * H(), 0.05f * H(), 0.0f});
+        SetSellerScale(0.05f);
 
         const bool left = q == 2 || q == 3;
         if (engine::Object* h = Live(hand)) {
@@ -519,7 +535,7 @@ void TutorialManager::Show() {
         if (s.x > 0.15f * H()) {
             SetActive(hand, false);
             SetSellerPosition(-1);
-            if (seller) seller->SetLocalScale({0.085f * H(), 0.085f * H(), 0.0f});
+            SetSellerScale(0.085f);
             q = -1;
         } else if (q != cuadrant) {
             SetSellerPosition(q);

@@ -149,8 +149,12 @@ private:
     static bool IsInterface(const engine::Object& o);
     /// Screen pixels of an object: an interface element's position, a world object's camera point.
     static engine::Vec3 ScreenPosition(const engine::Object& o);
-    /// Screen size: an interface element's rectangle, a world object's drawn bounds through the camera.
+    /// Screen size in pixels: an interface element's rectangle, a world object's drawn bounds through the camera.
     static engine::Vec2 SizeOf(const engine::Object& o);
+    /// Screen pixels per unit of the focus canvas (1 at the 540 x 960 reference size).
+    float FocusScale() const;
+    /// Scales the guide to a fraction of the screen's height, whatever the canvas's scale.
+    void SetSellerScale(float fractionOfHeight);
 
     bool isIntouch = false;
     std::deque<TutorialWindowOptions> tutorialList;

@@ -190,6 +190,16 @@ TEST_F(TutorialManagerTest, BetweenQuadrantsTheGuideLeavesFirstAndItsFacingIsSet
     EXPECT_NEAR(std::abs(T().armatureComponent->GetObject().LocalEulerAngles().y), 180.0f, 1e-2f);
 }
 
+TEST_F(TutorialManagerTest, TheGuideIsSizedByTheScreenWhateverTheCanvasScale) {
+    engine::Input::SetScreenSize(1080, 1920);  // the focus canvas is scaled 2
+    Frames(1);
+    Window("big screen", nullptr, false, true);
+    T().Show();
+    EXPECT_NEAR(Seller()->LossyScale().x, 0.1f * 1920, 1e-2f);
+    Frames(60);
+    EXPECT_NEAR(Seller()->Position().x, 0.2f * 1080, 0.1f);
+}
+
 TEST_F(TutorialManagerTest, AWideTargetGetsNoHandAndABigGuide) {
     Window("the bar", Find("Game/Wide"), false, true);
     T().Show();
