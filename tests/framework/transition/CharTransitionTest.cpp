@@ -80,6 +80,20 @@ TEST_F(CharTransitionTest, APauseHoldsTheActivationButTheAnimationPlaysOn) {
     EXPECT_EQ(World().ActiveSceneName(), "b");
 }
 
+TEST_F(CharTransitionTest, TheOpeningPlaysWhenTheNewSceneStartsPaused) {
+    Boot("a");
+    Frames(1);
+    T().ActiveSceneIntroTransition("Default", "b");
+    Frames(120);
+    ASSERT_EQ(World().ActiveSceneName(), "b");
+    engine::Time::SetTimeScale(0.0f);  // as a minigame's tutorial panel does in its first frame
+    Frames(1);
+    EXPECT_EQ(State(), "Opening");
+    Frames(48);
+    EXPECT_EQ(State(), "Open");
+    EXPECT_FALSE(T().Figure()->GetObject().ActiveSelf());
+}
+
 TEST_F(CharTransitionTest, ARequestWhileOneIsPendingIsIgnoredAndTheNextOneAfterItWorks) {
     Boot("a");
     Frames(1);
