@@ -1,0 +1,82 @@
+// What the wheel's scene data must get right: the three games on the wheel at 0, 120 and 240 degrees
+// in the cards' order, the cards' buttons, and the credits card with its page.
+#include <cmath>
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "tests/shell/menu/MenuFixture.h"
+
+namespace menu_test {
+namespace {
+
+using Tarvelo::Common::GameImage;
+
+class MenuSceneDataTest : public MenuTest {
+protected:
+    /// The operation the button on that object calls, and on which component.
+    std::string Calls(const std::string& path, engine::Component** target = nullptr) {
+        const auto* b = Find(path)->GetComponent<engine::Button>();
+        if (!b || b->onClick.size() != 1) return "(no single target)";
+        if (target) *target = b->onClick[0].component.get();
+        return b->onClick[0].operation;
+    }
+};
+
+TEST_F(MenuSceneDataTest, TheWheelCarriesTheThreeGamesInTheCardsOrder) {
+    BootWheel();
+    const char* cards[] = {"Valvebash", "Tankrush", "Deepline"};
+    engine::Object* wheel = Menu().tubos.get();
+    ASSERT_NE(wheel, nullptr);
+    const engine::Vec3 hub = wheel->Position();
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(cards[k]);
+        GameImage* card = Menu().myGameImage[static_cast<size_t>(k)].get();
+        EXPECT_EQ(card->GetObject().Name(), cards[k]);
+        EXPECT_EQ(card->sceneName, cards[k]);
+        // With the wheel at 120k degrees, game k's picture is straight above the hub.
+        wheel->SetLocalEulerAngles({0, 0, 120.0f * static_cast<float>(k)});
+        engine::Object* slot = nullptr;
+        for (const auto& child : wheel->Children()) {
+            const auto* image = child->GetComponent<engine::Image>();
+            if (image && image->sprite == card->myImage->sprite) slot = child.get();
+        }
+        ASSERT_NE(slot, nullptr);
+        const engine::Vec3 p = slot->Position();
+        EXPECT_NEAR(p.x, hub.x, 0.5f);
+        EXPECT_GT(p.y, hub.y);
+        EXPECT_NEAR(std::fmod(slot->EulerAngles().z + 360.0f, 360.0f), 0.0f, 1e-2f);
+    }
+}
+
+TEST_F(MenuSceneDataTest, EachCardsPressAndPlayButtonCallItsOwnCard) {
+    BootWheel();
+    for (const char* name : {"Valvebash", "Tankrush", "Deepline"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("Menu/Cards/") + name;
+        engine::Component* target = nullptr;
+        EXPECT_EQ(Calls(path, &target), "ButtonEvent");
+        EXPECT_EQ(target, &Card(name));
+        EXPECT_EQ(Calls(path + "/Panel/PlayButton", &target), "InitGame");
+        EXPECT_EQ(target, &Card(name));
+        EXPECT_NE(Card(name).panel.get(), nullptr);
+        EXPECT_NE(Card(name).comingSoon.get(), nullptr);
+        EXPECT_FALSE(Card(name).isCredit);
+    }
+}
+
+TEST_F(MenuSceneDataTest, TheCreditsCardOpensAndClosesItsPage) {
+    BootWheel();
+    GameImage& credits = CreditsCard();
+    EXPECT_TRUE(credits.isCredit);
+    EXPECT_EQ(credits.fondo.get(), Find("Credits"));
+    ASSERT_NE(credits.fondoMaterial, nullptr);
+    engine::Component* target = nullptr;
+    EXPECT_EQ(Calls("Menu/CreditsCard", &target), "ButtonEvent");
+    EXPECT_EQ(target, &credits);
+    EXPECT_EQ(Calls("Credits/CloseButton", &target), "closeCredit");
+    EXPECT_EQ(target, &credits);
+}
+
+}  // namespace
+}  // namespace menu_test
