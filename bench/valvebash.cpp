@@ -5,7 +5,7 @@
 // piling up faster than one finger repairs them). After a warm-up of 4,000 frames (the last phase
 // comes at about 3,000), each benchmark iteration is one frame of 1/60 s; 6,000 are measured.
 // Counts heap allocations per frame, and apart those of frames in which a pool made a new copy (and
-// the next frame, when the copy first animates). The bookkeeping around each frame is timed with it.
+// the next frame, when the copy first animates). The player's bookkeeping is timed with the frame.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -147,9 +147,16 @@ void BM_ValvebashBusiestPhase(benchmark::State& state) {
     player.driver_ = gameplay->Whacamole();
     player.camera_ = engine::Camera::Main();
     eng.AddInputSource(&player);
+    // Every breach copy, in the pool or out: looked up again only when the pool has grown.
+    int32_t known = -1;
     auto refresh = [&] {
-        player.breaches_.clear();
-        world.FindObjectsWithTag("Breach", player.breaches_);
+        if (pool->Size() != known) {
+            known = pool->Size();
+            player.breaches_.clear();
+            for (const auto& root : world.ActiveScene()->Roots()) {
+                if (root->CompareTag("Breach")) player.breaches_.push_back(root.get());
+            }
+        }
         fuel->SetFillAmount(1.0f);
     };
     for (int frame = 0; frame < 4000; ++frame) {

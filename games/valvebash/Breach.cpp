@@ -103,8 +103,9 @@ void Breach::OnCreate() {
 }
 
 void Breach::ShowRepairImages(bool show) {
-    if (engine::Image* i = fullRepairImage.get()) i->SetEnabled(show);
-    if (engine::Image* i = emptyRepairImage.get()) i->SetEnabled(show);
+    // Their objects go off, so the interface skips them entirely while no repair is shown.
+    if (engine::Image* i = fullRepairImage.get()) i->GetObject().SetActive(show);
+    if (engine::Image* i = emptyRepairImage.get()) i->GetObject().SetActive(show);
 }
 
 void Breach::SetRepairFill(float amount) {

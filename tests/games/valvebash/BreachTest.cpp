@@ -42,6 +42,7 @@ protected:
     }
     engine::Image* Fill(Breach& b) { return b.GetObject().Find("RepairBar/Fill")->GetComponent<engine::Image>(); }
     engine::Image* Back(Breach& b) { return b.GetObject().Find("RepairBar/Back")->GetComponent<engine::Image>(); }
+    static bool Shown(engine::Image* i) { return i->GetObject().ActiveSelf(); }
     std::vector<std::string> SoundsSince(size_t from) {
         const std::vector<std::string> all = TraceOf("sound");
         return std::vector<std::string>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
@@ -65,7 +66,7 @@ TEST_F(BreachTest, TapsRepairATouchBreachWithANoteByCountAndFillTheBar) {
         auto* b = o->GetComponent<Breach>();
         SetField(*b, "hitsToBeRepaired", std::to_string(c.hits));
         ASSERT_EQ(b->RepairMode(), BreachRepairMode::Touch);
-        EXPECT_FALSE(Fill(*b)->Enabled()) << "hidden until the first tap";
+        EXPECT_FALSE(Shown(Fill(*b))) << "hidden until the first tap";
         b->Activate(*spot);
         EXPECT_EQ(events.started, std::vector<float>{b->LeakMultiplier()});
         EXPECT_TRUE(o->GetComponent<engine::Animator>()->GetBool("active"));
@@ -82,7 +83,7 @@ TEST_F(BreachTest, TapsRepairATouchBreachWithANoteByCountAndFillTheBar) {
             EXPECT_TRUE(Traced("trigger ValvebashBreachTap(Clone) touched" + std::to_string(tap - 1)));
             if (tap < c.hits) {
                 EXPECT_FLOAT_EQ(Fill(*b)->FillAmount(), static_cast<float>(tap) / static_cast<float>(c.hits));
-                EXPECT_TRUE(Fill(*b)->Enabled() && Back(*b)->Enabled());
+                EXPECT_TRUE(Shown(Fill(*b)) && Shown(Back(*b)));
                 EXPECT_TRUE(events.fixed.empty());
                 Frames(3);
                 EXPECT_TRUE(o->GetComponent<engine::Animator>()->IsInState("Tap"));
@@ -91,7 +92,7 @@ TEST_F(BreachTest, TapsRepairATouchBreachWithANoteByCountAndFillTheBar) {
         EXPECT_EQ(events.fixed, std::vector<float>{b->LeakMultiplier()});
         EXPECT_FALSE(o->ActiveSelf());
         EXPECT_FALSE(b->IsOpen());
-        EXPECT_FALSE(Fill(*b)->Enabled() || Back(*b)->Enabled());
+        EXPECT_FALSE(Shown(Fill(*b)) || Shown(Back(*b)));
         // Closed: taps and a second close do nothing.
         const size_t before = TraceOf("sound").size();
         b->GetHitted();
@@ -110,10 +111,10 @@ TEST_F(BreachTest, AHoldBreachKeepsItsProgressBetweenHoldsAndClosesOnce) {
     // Taps do nothing on a Hold breach.
     b->GetHitted();
     EXPECT_EQ(b->HitsCounter(), 0);
-    EXPECT_FALSE(Fill(*b)->Enabled());
+    EXPECT_FALSE(Shown(Fill(*b)));
 
     b->StartHolding();
-    EXPECT_TRUE(Fill(*b)->Enabled() && Back(*b)->Enabled());
+    EXPECT_TRUE(Shown(Fill(*b)) && Shown(Back(*b)));
     Frames(59);  // one second of holding: the frame it starts in counts
     b->StopHolding();
     EXPECT_NEAR(b->RepairmentProgress(), 1.0f, 1e-4f);

@@ -262,7 +262,10 @@ TEST_F(ValvebashGameplayTest, AnExhaustedBreachPoolSkipsTheBreachAndTheGameGoesO
     for (int i = 0; i <= size; ++i) Huachicolero::OnTubeBroken.Raise(*spot);
     EXPECT_EQ(gameplay->OpenBreaches(), size);
     EXPECT_EQ(LoggedCount("Valvebash: no free breach in the pool"), 1);
-    Frames(120);
+    for (int i = 0; i < 120; ++i) {
+        bar->SetFillAmount(1.0f);  // this many leaks would empty it in a few ticks
+        Frames(1);
+    }
     EXPECT_EQ(gameplay->Whacamole()->Status(), WhacAmoleStatus::Playing);
     EXPECT_EQ(Count(TraceOf("sound"), "sfx Splash"), size + 1);
 }
