@@ -44,17 +44,23 @@ std::string Scenes(const std::string& trace) {
 
 TEST(MenuFlowTest, FromStartUpThroughTheLogoAndTheWheelIntoTheLeakRepairGameAndBack) {
     const std::string dir = TempDir("menu-flow");
-    std::ofstream(dir + "/script.json") << R"([
+    // The continue button is pressed every second once the game may be over: the first press that
+    // finds the game-over panel leaves, whenever the fuel runs out.
+    std::ostringstream script;
+    script << R"([
       {"frame": 740, "swipe": [[420, 250], [120, 260]], "frames": 6},
       {"frame": 790, "swipe": [[120, 250], [420, 260]], "frames": 6},
       {"frame": 840, "click": "Menu/Cards/Valvebash"},
       {"frame": 870, "click": "Menu/Cards/Valvebash/Panel/PlayButton"},
       {"frame": 875, "click": "Menu/Cards/Valvebash/Panel/PlayButton"},
-      {"frame": 1060, "click": "HUD/Tutorial/PlayButton"},
-      {"frame": 2000, "click": "HUD/GameOver/ContinueButton"}
-    ])";
+      {"frame": 1060, "click": "HUD/Tutorial/PlayButton"})";
+    for (int frame = 1500; frame <= 4200; frame += 60) {
+        script << ",\n      {\"frame\": " << frame << R"(, "click": "HUD/GameOver/ContinueButton"})";
+    }
+    script << "]";
+    std::ofstream(dir + "/script.json") << script.str();
     std::string out;
-    ASSERT_EQ(RunGame("--headless --seed 3 --frames 2300 --script " + dir + "/script.json --log " + dir + "/log.txt --trace " +
+    ASSERT_EQ(RunGame("--headless --seed 3 --frames 4600 --script " + dir + "/script.json --log " + dir + "/log.txt --trace " +
                           dir + "/trace.txt",
                       out),
               0)
@@ -84,15 +90,34 @@ TEST(MenuFlowTest, FromStartUpThroughTheLogoAndTheWheelIntoTheLeakRepairGameAndB
     const std::vector<long> game = FramesOf(trace, " scene Valvebash");
     ASSERT_EQ(game.size(), 1u);
     EXPECT_EQ(game[0], 870 + 120);
-    EXPECT_EQ(FramesOf(log, " GameOver").size(), 1u) << log;
-    EXPECT_EQ(FramesOf(trace, " trigger HUD Up"), std::vector<long>{2000});
-    EXPECT_EQ(wheels[1], 2000 + 60 + 120);
+    const std::vector<long> over = FramesOf(log, " GameOver");
+    ASSERT_EQ(over.size(), 1u) << log;
+    const std::vector<long> up = FramesOf(trace, " trigger HUD Up");
+    ASSERT_EQ(up.size(), 1u) << trace;
+    EXPECT_GT(up[0], over[0]);
+    EXPECT_LE(up[0], over[0] + 60);
+    EXPECT_EQ(wheels[1], up[0] + 60 + 120);  // 1 s of the HUD's leaving, 2 s behind the transition
     EXPECT_EQ(FramesOf(trace, " trigger Transition init").size(), 4u);  // start-up, logo, card, continue
 
     EXPECT_TRUE(FramesOf(log, "exception").empty()) << log;
     EXPECT_TRUE(FramesOf(log, "refused").empty()) << log;
     EXPECT_TRUE(FramesOf(log, "coming soon").empty()) << log;
-    EXPECT_TRUE(FramesOf(log, "script step").empty()) << log;
+    for (long f : FramesOf(log, "no button")) EXPECT_GE(f, wheels[1]) << log;  // the late presses, back in the menu
+}
+
+TEST(MenuFlowTest, AMonkeyOnTheWheelFindsNoFault) {
+    const std::string dir = TempDir("menu-monkey");
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --scene 0_main_scene --seed 2 --monkey 20 --frames 6000 --log " + dir + "/log.txt --trace " +
+                          dir + "/trace.txt",
+                      out),
+              0)
+        << out;
+    const std::string log = ReadText(dir + "/log.txt");
+    EXPECT_FALSE(FramesOf(log, "Swipe").empty()) << log;
+    EXPECT_TRUE(FramesOf(log, "exception").empty()) << log;
+    EXPECT_TRUE(FramesOf(log, "refused").empty()) << log;
+    EXPECT_TRUE(FramesOf(log, "no card for game").empty()) << log;
 }
 
 }  // namespace
