@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "tests/shell/menu/MenuFixture.h"
 
@@ -76,6 +77,8 @@ TEST_F(MenuSceneDataTest, TheCreditsCardOpensAndClosesItsPage) {
     EXPECT_EQ(target, &credits);
     EXPECT_EQ(Calls("Credits/CloseButton", &target), "closeCredit");
     EXPECT_EQ(target, &credits);
+    // The page takes the fingers that land on it, so no swipe turns the wheel behind it.
+    EXPECT_NE(Find("Credits/Background")->GetComponent<engine::EventTrigger>(), nullptr);
 }
 
 }  // namespace
