@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <unistd.h>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Object.h"
@@ -35,6 +40,31 @@ struct Offscreen {
     std::string error;
 };
 
+/// Milliseconds since this process started (to 10 ms, from /proc), or -1 when unknown.
+double MillisecondsSinceStart() {
+    FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1.0;
+    char buf[1024] = {0};
+    const size_t n = std::fread(buf, 1, sizeof(buf) - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    // Field 22, start time in clock ticks since boot; the name (field 2) may hold spaces.
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return -1.0;
+    unsigned long long start = 0;
+    int field = 2;
+    for (const char* c = p + 1; *c && field < 22; ++c) {
+        if (*c == ' ') {
+            ++field;
+            if (field == 22) start = std::strtoull(c + 1, nullptr, 10);
+        }
+    }
+    timespec now{};
+    if (field != 22 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(start) / ticks) * 1000.0;
+}
+
 Offscreen& SharedOffscreen() {
     static Offscreen* shared = new Offscreen();  // lives until the process ends
     return *shared;
@@ -48,6 +78,8 @@ void RenderSystem::Start(const EngineConfig& config) {
     const ViewRect view = GameView::Letterbox(config.width, config.height);
     Input::SetScreenSize(view.width, view.height);
     if (!config.headless) {
+        // Window runs read pictures while scenes are built.
+        loader_.Start(2);
         const std::string font = FontName::Problem(FontName::kRegular);
         if (!font.empty()) Log::Error("render: text labels cannot be drawn: " + font);
     }
@@ -114,6 +146,7 @@ void RenderSystem::DrawingSize(int& width, int& height) const {
 bool RenderSystem::DrawNow(std::string& error) {
     if (!EnsureDevice(error)) return false;
     window_->MakeCurrent();
+    device_->Textures().UploadReady();
     int width = 0;
     int height = 0;
     DrawingSize(width, height);
@@ -155,7 +188,14 @@ void RenderSystem::Render() {
             if (Engine* e = Engine::Current()) e->SetExitCode(1);
         }
     }
-    if (!config_.headless) Present(lastImage_, lastView_, lastWidth_, lastHeight_);
+    if (!config_.headless) {
+        Present(lastImage_, lastView_, lastWidth_, lastHeight_);
+        if (!presented_) {
+            presented_ = true;
+            const double ms = MillisecondsSinceStart();
+            if (ms >= 0.0) Log::Write("render: first frame shown " + std::to_string(static_cast<int>(ms)) + " ms after the start");
+        }
+    }
 }
 
 bool RenderSystem::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -247,19 +287,12 @@ int RenderSystem::DrawView(const ViewRect& view) {
 }
 
 void RenderSystem::Present(int image, const ViewRect& view, int width, int height) {
-    const RenderTarget& src = device_->Target(image);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.Framebuffer());
-    glBlitFramebuffer(0, 0, src.Width(), src.Height(), view.x, view.y, view.x + view.width, view.y + view.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    device_->Present(device_->Target(image).Color(), view.x, view.y, view.width, view.height, width, height);
     window_->Present();
 }
 
 void RenderSystem::Stop() {
+    loader_.Stop();
     if (device_ && window_) {
         window_->MakeCurrent();
         painter_.Release();

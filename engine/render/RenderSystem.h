@@ -8,6 +8,7 @@
 #include "engine/app/System.h"
 #include "engine/platform/GameView.h"
 #include "engine/render/UiPainter.h"
+#include "engine/render/gl/ImageLoader.h"
 
 namespace engine {
 
@@ -60,9 +61,11 @@ private:
     RenderDevice* device_ = nullptr;
     std::unique_ptr<RenderDevice> ownDevice_;  // the platform window's; shared offscreen otherwise
     bool failed_ = false;
+    bool presented_ = false;
     std::string failure_;
     std::vector<Entry> entries_;
     UiPainter painter_;
+    ImageLoader loader_;
     int lastImage_ = -1;
     ViewRect lastView_{};
     int lastWidth_ = 0;

@@ -25,6 +25,18 @@ public:
     static std::string Problem(std::string_view name);
     /// Forgets cached sizes (tests that write PNGs).
     static void ClearCache();
+
+    /// Called with each sprite name that scene data names and that exists (the renderer
+    /// starts decoding its picture); nullptr to stop.
+    using CheckedHook = void (*)(std::string_view name);
+    static void SetCheckedHook(CheckedHook hook) { hook_ = hook; }
+    /// Scene data named this existing sprite (called by the sprite field reader).
+    static void NoteChecked(std::string_view name) {
+        if (hook_) hook_(name);
+    }
+
+private:
+    static inline CheckedHook hook_ = nullptr;
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ struct FieldCodec<SpriteName> {
         err = SpriteCatalog::Problem(v.AsString());
         if (!err.empty()) return false;
         out = SpriteName(v.AsString());
+        SpriteCatalog::NoteChecked(out.name);
         return true;
     }
 };

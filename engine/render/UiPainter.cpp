@@ -97,19 +97,16 @@ void UiPainter::Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, fl
         if (c.a <= 0.0f) continue;
         const uint32_t rgba = Vertex::Pack(c);
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-            DrawImage(device, *image, rgba, pixelsPerUnit);
+            DrawImage(device, *image, item.corners, rgba);
         } else if (const auto* label = dynamic_cast<const engine::Text*>(item.graphic)) {
-            DrawText(device, *label, rgba, world ? pixelsPerUnit : 1.0f);
+            DrawText(device, *label, item.corners, rgba, world ? pixelsPerUnit : 1.0f);
         }
     }
     device.Flush();
 }
 
-void UiPainter::DrawImage(RenderDevice& device, const Image& image, uint32_t rgba, float pixelsPerUnit) {
-    (void)pixelsPerUnit;
+void UiPainter::DrawImage(RenderDevice& device, const Image& image, const Vec2 (&c)[4], uint32_t rgba) {
     const Object& o = image.GetObject();
-    Vec2 c[4];
-    UIRect::CornersOf(o, c);  // bottom-left, top-left, top-right, bottom-right
     Frame f{c[0], c[3] - c[0], c[1] - c[0]};
     const bool hasSprite = !image.sprite.empty();
     const Texture& tex = hasSprite ? device.Textures().Sprite(image.sprite) : device.Textures().White();
@@ -245,13 +242,11 @@ void UiPainter::DrawImage(RenderDevice& device, const Image& image, uint32_t rgb
     }
 }
 
-void UiPainter::DrawText(RenderDevice& device, const engine::Text& label, uint32_t rgba, float pixelsPerUnit) {
+void UiPainter::DrawText(RenderDevice& device, const engine::Text& label, const Vec2 (&c)[4], uint32_t rgba,
+                         float pixelsPerUnit) {
     if (label.GetText().empty()) return;
-    const Object& o = label.GetObject();
-    const Vec2 own = UIRect::SizeOf(o);
+    const Vec2 own = UIRect::SizeOf(label.GetObject());
     if (own.x <= 0.0f || own.y <= 0.0f) return;
-    Vec2 c[4];
-    UIRect::CornersOf(o, c);
     Frame f{c[0], c[3] - c[0], c[1] - c[0]};
     // View pixels per unit of the label's own rectangle.
     const float ppu = f.ex.Length() / own.x * pixelsPerUnit;

@@ -33,8 +33,10 @@ public:
     static int RadialFan(Vec2 center, float startDegrees, float sweepDegrees, Vec2 (&out)[8][3]);
 
 private:
-    void DrawImage(RenderDevice& device, const Image& image, uint32_t rgba, float pixelsPerUnit);
-    void DrawText(RenderDevice& device, const engine::Text& label, uint32_t rgba, float pixelsPerUnit);
+    /// Corners as the draw list gives them: bottom-left, top-left, top-right, bottom-right.
+    void DrawImage(RenderDevice& device, const Image& image, const Vec2 (&corners)[4], uint32_t rgba);
+    void DrawText(RenderDevice& device, const engine::Text& label, const Vec2 (&corners)[4], uint32_t rgba,
+                  float pixelsPerUnit);
 
     TextRasterizer text_;
 };

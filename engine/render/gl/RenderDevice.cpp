@@ -71,8 +71,8 @@ bool RenderDevice::Init(std::string& error) {
                           reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
     glBindVertexArray(0);
 
-    GLuint samplers[4] = {0, 0, 0, 0};
-    glGenSamplers(4, samplers);
+    GLuint samplers[5] = {0, 0, 0, 0, 0};
+    glGenSamplers(5, samplers);
     for (int i = 0; i < 4; ++i) {
         const bool mip = (i & 2) != 0;
         const bool repeat = (i & 1) != 0;
@@ -83,6 +83,13 @@ bool RenderDevice::Init(std::string& error) {
         glSamplerParameteri(s, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         samplers_[static_cast<size_t>(i)] = s;
     }
+    glSamplerParameteri(samplers[4], GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(samplers[4], GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(samplers[4], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(samplers[4], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    samplers_[4] = samplers[4];
+    std::string copyProblem;
+    copyMaterial_ = Material::ForShader("Copy", copyProblem);  // without it, presenting blits
     vertices_.reserve(static_cast<size_t>(kMaxQuads) * 4);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -105,9 +112,10 @@ void RenderDevice::Release() {
         glDeleteBuffers(2, b);
     }
     if (samplers_[0]) {
-        GLuint s[4] = {samplers_[0], samplers_[1], samplers_[2], samplers_[3]};
-        glDeleteSamplers(4, s);
+        GLuint s[5] = {samplers_[0], samplers_[1], samplers_[2], samplers_[3], samplers_[4]};
+        glDeleteSamplers(5, s);
     }
+    copyMaterial_.reset();
     vao_ = vbo_ = ibo_ = 0;
     samplers_ = {};
     defaultMaterial_.reset();
@@ -178,13 +186,44 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
 }
 
 void RenderDevice::AddQuad(const Texture& texture, const Material& material, const Vertex* quad) {
+    Vertex folded[4];
+    const Color& mc = material.color;
+    const bool tinted = mc.r != 1.0f || mc.g != 1.0f || mc.b != 1.0f || mc.a != 1.0f;
+    if (tinted && material.shader.name == ShaderName::kDefault) {
+        // The standard shader takes the material's colour in the vertices: a uniform
+        // multiply per pixel costs software GL about a third of the pixel.
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t c = quad[i].rgba;
+            const Color v{static_cast<float>(c & 0xff) / 255.0f, static_cast<float>((c >> 8) & 0xff) / 255.0f,
+                          static_cast<float>((c >> 16) & 0xff) / 255.0f, static_cast<float>(c >> 24) / 255.0f};
+            folded[i] = quad[i];
+            folded[i].rgba = Vertex::Pack({v.r * mc.r, v.g * mc.g, v.b * mc.b, v.a * mc.a});
+        }
+        quad = folded;
+    }
+    // An opaque picture drawn opaque needs no blending, the costliest part of a software pixel.
+    bool blend = material.blend != BlendMode::Opaque;
+    if (blend && material.blend == BlendMode::Alpha && texture.opaque && mc.a >= 1.0f) {
+        blend = (quad[0].rgba >> 24) != 0xff || (quad[1].rgba >> 24) != 0xff || (quad[2].rgba >> 24) != 0xff ||
+                (quad[3].rgba >> 24) != 0xff;
+    }
     if (!vertices_.empty() && (texture.id != pendingTexture_.id || &material != pendingMaterial_ ||
-                               vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4)) {
+                               blend != pendingBlend_ || vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4)) {
         Flush();
     }
     pendingTexture_ = texture;
     pendingMaterial_ = &material;
+    pendingBlend_ = blend;
     vertices_.insert(vertices_.end(), quad, quad + 4);
+}
+
+void RenderDevice::DrawQuads(const Vertex* vertices, size_t quads) {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // Fresh storage each draw: the driver need not wait for the previous one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
 }
 
 void RenderDevice::Flush() {
@@ -192,16 +231,10 @@ void RenderDevice::Flush() {
         vertices_.clear();
         return;
     }
-    if (pendingMaterial_ && Apply(*pendingMaterial_, pendingTexture_, true)) {
-        glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        // Fresh storage each draw: the driver need not wait for the previous one.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
-        const auto quads = static_cast<GLsizei>(vertices_.size() / 4);
-        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
-        ++drawCalls_;
-        quads_ += quads;
+    if (pendingMaterial_ && Apply(*pendingMaterial_, pendingTexture_, pendingBlend_)) {
+        const size_t quads = vertices_.size() / 4;
+        DrawQuads(vertices_.data(), quads);
+        quads_ += static_cast<int>(quads);
     }
     vertices_.clear();
 }
@@ -212,16 +245,41 @@ void RenderDevice::Blit(const Texture& source, const Material& material) {
     matrix_ = Matrix4::Ortho(0.0f, 1.0f, 0.0f, 1.0f);
     const uint32_t white = 0xffffffffu;
     const Vertex quad[4] = {{0, 0, 0, 0, white}, {1, 0, 1, 0, white}, {0, 1, 0, 1, white}, {1, 1, 1, 1, white}};
-    vertices_.insert(vertices_.end(), quad, quad + 4);
-    if (Apply(material, source, false)) {
-        glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(4 * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-        ++drawCalls_;
-    }
-    vertices_.clear();
+    if (Apply(material, source, false)) DrawQuads(quad, 1);
     matrix_ = saved;
+}
+
+void RenderDevice::Present(const Texture& image, int x, int y, int width, int height, int windowWidth,
+                           int windowHeight) {
+    Flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(x, y, width, height);
+    if (copyMaterial_ && image.width == width && image.height == height) {
+        // Pixel for pixel: a nearest-sampled quad, far cheaper in software GL than a blit.
+        const Matrix4 saved = matrix_;
+        matrix_ = Matrix4::Ortho(0.0f, 1.0f, 0.0f, 1.0f);
+        const uint32_t white = 0xffffffffu;
+        const Vertex quad[4] = {{0, 0, 0, 0, white}, {1, 0, 1, 0, white}, {0, 1, 0, 1, white}, {1, 1, 1, 1, white}};
+        if (Apply(*copyMaterial_, image, false)) {
+            glBindSampler(0, samplers_[4]);
+            DrawQuads(quad, 1);
+        }
+        matrix_ = saved;
+    } else {
+        const RenderTarget* source = nullptr;
+        for (const auto& t : targets_) {
+            if (t.Color().id == image.id) source = &t;
+        }
+        if (source) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source->Framebuffer());
+            glBlitFramebuffer(0, 0, image.width, image.height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        }
+    }
 }
 
 }  // namespace engine

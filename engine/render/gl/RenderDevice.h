@@ -53,6 +53,9 @@ public:
     /// Draws a texture over the whole bound target through a material (no blending):
     /// one full-screen pass, the texture as _MainTex.
     void Blit(const Texture& source, const Material& material);
+    /// Shows an image in the window's framebuffer: black bars, the image in the view
+    /// rectangle (pixel for pixel), drawn without blending.
+    void Present(const Texture& image, int x, int y, int width, int height, int windowWidth, int windowHeight);
 
     /// Draw calls and quads since the last SetFrame (benchmarks).
     int DrawCalls() const { return drawCalls_; }
@@ -64,6 +67,7 @@ public:
 private:
     bool Apply(const Material& material, const Texture& texture, bool blend);
     void BindTexture(int unit, const Texture& t, bool repeat);
+    void DrawQuads(const Vertex* vertices, size_t quads);
 
     TextureCache textures_;
     ShaderCache shaders_;
@@ -72,12 +76,14 @@ private:
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
-    // Samplers: [mipmapped][repeat].
-    std::array<unsigned, 4> samplers_{};
+    // Samplers: [mipmapped][repeat], then nearest (presenting).
+    std::array<unsigned, 5> samplers_{};
+    std::unique_ptr<Material> copyMaterial_;
     std::vector<Vertex> vertices_;
     Matrix4 matrix_;
     Texture pendingTexture_;
     const Material* pendingMaterial_ = nullptr;
+    bool pendingBlend_ = true;
     float time_ = 0.0f;
     int viewWidth_ = 1;
     int viewHeight_ = 1;

@@ -4,6 +4,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+struct DecodedImage;
+
 /// A GL texture: its name and size in pixels. Row 0 is the bottom of the picture, as in
 /// render targets, so texture coordinates run up from the bottom-left everywhere.
 struct Texture {
@@ -11,10 +13,14 @@ struct Texture {
     int width = 0;
     int height = 0;
     bool mipmapped = false;
+    /// Every pixel fully opaque: drawn without blending when nothing makes it see-through.
+    bool opaque = false;
 
     bool Valid() const { return id != 0; }
-    /// Uploads a surface (any format) as a new texture with mipmaps; false when it cannot.
+    /// Uploads a surface (any format) as a new texture, with mipmaps if asked; false when it cannot.
     static bool FromSurface(SDL_Surface* surface, Texture& out, bool mipmaps);
+    /// Uploads a decoded picture (all its levels) as a new texture.
+    static bool Upload(const DecodedImage& image, Texture& out);
     /// Deletes the GL texture (the context is current).
     static void Destroy(Texture& t);
 };

@@ -1,13 +1,14 @@
 #include "engine/render/gl/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <epoxy/gl.h>
 
 #include <array>
 
 #include "engine/data/Log.h"
 #include "engine/render/SpriteCatalog.h"
+#include "engine/render/gl/DecodedImage.h"
+#include "engine/render/gl/ImageLoader.h"
 
 namespace engine {
 
@@ -39,8 +40,10 @@ void TextureCache::Init() {
         checker[static_cast<size_t>(i) * 4 + 3] = 255;
     }
     white_ = Solid(kWhite.data(), 1, 1);
+    white_.opaque = true;
     transparent_ = Solid(kClear.data(), 1, 1);
     missing_ = Solid(checker.data(), 4, 4);
+    missing_.opaque = true;
 }
 
 void TextureCache::Release() {
@@ -55,18 +58,33 @@ void TextureCache::Release() {
 
 const Texture& TextureCache::Sprite(std::string_view name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    return Add(name);
+}
+
+void TextureCache::UploadReady() {
+    ImageLoader* loader = ImageLoader::Listening();
+    if (!loader) return;
+    loader->Ready(ready_);
+    for (const std::string& name : ready_) {
+        if (sprites_.find(name) == sprites_.end()) Add(name);
+    }
+}
+
+const Texture& TextureCache::Add(std::string_view name) {
     Texture t;
     const std::string problem = SpriteCatalog::Problem(name);
     if (!problem.empty()) {
         Log::Error("render: " + problem);
     } else {
-        const std::string path = SpriteCatalog::PngPath(name);
-        SDL_Surface* s = IMG_Load(path.c_str());
-        if (!s) {
-            Log::Error("render: sprite \"" + std::string(name) + "\": cannot read " + path + ": " + IMG_GetError());
-        } else {
-            if (!Texture::FromSurface(s, t, true)) Log::Error("render: sprite \"" + std::string(name) + "\": cannot upload");
-            SDL_FreeSurface(s);
+        DecodedImage image;
+        std::string error;
+        ImageLoader* loader = ImageLoader::Listening();
+        const bool ok = loader ? loader->Take(name, image, error)
+                               : DecodedImage::FromFile(SpriteCatalog::PngPath(name), true, image, error);
+        if (!ok) {
+            Log::Error("render: sprite \"" + std::string(name) + "\": " + error);
+        } else if (!Texture::Upload(image, t)) {
+            Log::Error("render: sprite \"" + std::string(name) + "\": cannot upload");
         }
     }
     if (!t.Valid()) t = missing_;

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/gl/Texture.h"
 
@@ -18,12 +19,16 @@ public:
 
     /// A sprite's texture; a sprite that cannot be loaded is logged once and drawn as the checker.
     const Texture& Sprite(std::string_view name);
+    /// Uploads the pictures the image loader has finished (once a frame, window runs).
+    void UploadReady();
     const Texture& White() const { return white_; }
     const Texture& Transparent() const { return transparent_; }
     const Texture& Missing() const { return missing_; }
     size_t LoadedCount() const { return sprites_.size(); }
 
 private:
+    const Texture& Add(std::string_view name);
+    std::vector<std::string> ready_;
     static Texture Solid(const unsigned char* rgba, int w, int h);
     std::map<std::string, Texture, std::less<>> sprites_;
     Texture white_;

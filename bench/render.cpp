@@ -1,0 +1,299 @@
+// The renderer on a busy frame at 540x960: a full-screen background, 2,000 small sprites
+// in four sorting orders and eight textures, 50 text labels and 4 full-screen passes.
+//  - BM_RenderFrame: one frame (simulation, drawing, present, glFinish) in this process,
+//    on an OpenGL ES window of SDL's offscreen driver; with labels that stay, and with
+//    ten labels changing every frame.
+//  - BM_ColdStart: the runner from exec until it exits after its first presented frame.
+//  - BM_PeakMemory: the runner's peak resident memory over 300 frames.
+// The scene is written to a temporary asset folder (the game's shaders linked in), so the
+// runner reads the same one through TARVELO_ASSETS.
+//
+//   LP_NUM_THREADS=2 build/bench/bench_render
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/sdl/GlWindow.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Text.h"
+
+// The counting allocator hands out malloc'd blocks, so its deletes free them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+extern char** environ;
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kSprites = 2000;
+constexpr int kLabels = 50;
+constexpr int kPasses = 4;
+
+/// A small fixed generator so the scene is the same at every run.
+struct Lcg {
+    uint32_t state = 12345;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+/// The asset folder of the bench scenes: the game's shaders linked in, the pass materials.
+const std::string& BenchAssets() {
+    static const std::string dir = [] {
+        const std::string real = engine::SceneLoader::AssetDir();
+        const std::string d =
+            (std::filesystem::temp_directory_path() / ("tarvelo-bench-render-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(d);
+        std::filesystem::create_directories(d + "/scenes");
+        std::filesystem::create_directories(d + "/data");
+        std::filesystem::create_directory_symlink(real + "/shaders", d + "/shaders");
+        const char* passes[kPasses] = {
+            R"({"type": "Material", "shader": "Demo/Wave", "floats": {"_Amplitude": 0.003, "_Frequency": 3}})",
+            R"({"type": "Material", "shader": "Demo/Vignette", "color": [1, 0.9, 0.8, 1], "floats": {"_Strength": 0.4}})",
+            R"({"type": "Material", "shader": "Copy"})",
+            R"({"type": "Material", "shader": "Demo/Wave", "floats": {"_Amplitude": 0.002, "_Frequency": 5}})"};
+        for (int i = 0; i < kPasses; ++i) std::ofstream(d + "/data/BenchPass" + std::to_string(i) + ".json") << passes[i];
+        return d;
+    }();
+    return dir;
+}
+
+/// Writes the scene "bench_render_<sprites>_<labels>_<passes>" (if new); returns its name.
+std::string BenchScene(int spriteCount, int labelCount, int passCount) {
+    const std::string name = "bench_render_" + std::to_string(spriteCount) + "_" + std::to_string(labelCount) + "_" +
+                             std::to_string(passCount);
+    const std::string path = BenchAssets() + "/scenes/" + name + ".json";
+    if (std::filesystem::exists(path)) return name;
+    const char* sprites[] = {"Demo/particle",       "Valvebash/droplet", "Valvebash/dirt", "Valvebash/stone",
+                             "Valvebash/stuntStar", "Valvebash/spark",   "Demo/white",     "Demo/ball"};
+    const float scales[] = {1.0f, 0.8f, 0.8f, 0.9f, 0.7f, 0.4f, 3.0f, 0.3f};
+    Lcg rng;
+    std::string passList;
+    for (int i = 0; i < passCount; ++i) passList += std::string(i ? ", " : "") + "\"BenchPass" + std::to_string(i) + "\"";
+    std::string s = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 0, -10], "components": [
+    {"type": "Camera", "backgroundColor": [0.2, 0.3, 0.4, 1]},
+    {"type": "PostProcessStack", "passes": [)" + passList + R"(]}]},
+  {"name": "Background", "components": [{"type": "SpriteRenderer", "sprite": "Valvebash/background", "sortingLayer": -1}]})";
+    for (int i = 0; i < spriteCount; ++i) {
+        const int k = static_cast<int>(rng.Next() * 8.0f) % 8;
+        const float x = (rng.Next() - 0.5f) * 5.4f;
+        const float y = (rng.Next() - 0.5f) * 9.6f;
+        const float turn = rng.Next() * 360.0f;
+        s += ",\n  {\"name\": \"S" + std::to_string(i) + "\", \"position\": [" + std::to_string(x) + ", " +
+             std::to_string(y) + ", 0], \"rotation\": [0, 0, " + std::to_string(turn) + "], \"scale\": [" +
+             std::to_string(scales[k]) + ", " + std::to_string(scales[k]) +
+             ", 1], \"components\": [{\"type\": \"SpriteRenderer\", \"sprite\": \"" + sprites[k] +
+             "\", \"sortingOrder\": " + std::to_string(i % 4) + "}]}";
+    }
+    s += R"(,
+  {"name": "HUD", "components": [{"type": "Canvas"}], "children": [)";
+    for (int i = 0; i < labelCount; ++i) {
+        const int col = i % 5;
+        const int row = i / 5;
+        s += std::string(i ? "," : "") + "\n    {\"name\": \"L" + std::to_string(i) +
+             "\", \"components\": [{\"type\": \"UIRect\", \"anchorMin\": [0, 0], \"anchorMax\": [0, 0], \"pivot\": [0, 0], "
+             "\"anchoredPosition\": [" + std::to_string(8 + col * 106) + ", " + std::to_string(40 + row * 90) +
+             "], \"sizeDelta\": [100, 40]}, {\"type\": \"Text\", \"text\": \"Label " + std::to_string(i) +
+             "\", \"fontSize\": 18, \"alignment\": \"MiddleCenter\"}]}";
+    }
+    s += "]}\n]}\n";
+    std::ofstream(path) << s;
+    return name;
+}
+
+/// The runner next to this program: <build>/bench/bench_render -> <build>/app/tarvelo.
+std::string Runner() {
+    if (const char* env = std::getenv("TARVELO_BIN")) return env;
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path().parent_path() / "app" / "tarvelo").string();
+}
+
+/// Runs the runner on the bench scene; returns its exit status and fills its resource use.
+int RunRunner(int frames, rusage& usage, double& seconds) {
+    const std::string bin = Runner();
+    const std::string framesText = std::to_string(frames);
+    std::vector<std::string> args = {bin, "--scene", BenchScene(kSprites, kLabels, kPasses), "--frames", framesText};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envText = {"TARVELO_ASSETS=" + BenchAssets()};
+    if (!std::getenv("SDL_VIDEODRIVER")) envText.push_back("SDL_VIDEODRIVER=offscreen");
+    if (!std::getenv("SDL_AUDIODRIVER")) envText.push_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp;
+    for (auto& e : envText) envp.push_back(e.data());
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    wait4(pid, &status, 0, &usage);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// An engine drawing the bench scene into an offscreen-driver window at 540x960.
+struct Setup {
+    engine::GlWindow window;
+    std::unique_ptr<engine::Engine> engine;
+    std::string error;
+    bool ok = false;
+
+    Setup(int sprites, int labels, int passes) {
+        const std::string scene = BenchScene(sprites, labels, passes);
+        engine::SceneLoader::SetAssetDir(BenchAssets());
+        engine::WindowSpec spec;
+        spec.preferOffscreenDriver = true;
+        if (!window.Open(spec, error)) return;
+        engine::EngineConfig config;
+        config.headless = false;  // draw and present every frame
+        engine = std::make_unique<engine::Engine>(config);
+        if (!engine->GetWorld().ActivateSceneNow(scene)) {
+            error = "the bench scene was refused";
+            return;
+        }
+        ok = true;
+    }
+    ~Setup() {
+        engine.reset();
+        window.Close();
+    }
+};
+
+void RenderFrames(benchmark::State& state, int changingLabels) {
+    Setup setup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    if (!setup.ok) {
+        state.SkipWithError(("no OpenGL ES window: " + setup.error).c_str());
+        return;
+    }
+    engine::Engine& eng = *setup.engine;
+    std::vector<engine::Text*> labels;
+    for (int i = 0; i < changingLabels; ++i) {
+        labels.push_back(eng.GetWorld().FindPath("HUD/L" + std::to_string(i))->GetComponent<engine::Text>());
+    }
+    int64_t value = 0;
+    auto frame = [&] {
+        for (engine::Text* t : labels) t->SetInt(++value, "Score ");
+        eng.RunFrame();
+        glFinish();  // the whole frame's drawing, not just its commands
+    };
+    for (int i = 0; i < 60; ++i) frame();  // textures, shaders and label textures made
+    const uint64_t before = gAllocations.load();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    const engine::RenderSystem* rs = eng.Find<engine::RenderSystem>();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);  // real time
+    state.counters["draws"] = rs ? rs->LastDrawCalls() : 0;
+    state.counters["quads"] = rs ? rs->LastQuads() : 0;
+    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+}
+
+void BM_RenderFrame(benchmark::State& state) { RenderFrames(state, 0); }
+void BM_RenderFrameChangingLabels(benchmark::State& state) { RenderFrames(state, 10); }
+
+void BM_ColdStart(benchmark::State& state) {
+    BenchAssets();
+    for (auto _ : state) {
+        rusage usage{};
+        double seconds = 0.0;
+        const int code = RunRunner(1, usage, seconds);
+        if (code != 0) {
+            state.SkipWithError(("the runner failed (" + Runner() + ", status " + std::to_string(code) + ")").c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+    BenchAssets();
+    double peakMb = 0.0;
+    for (auto _ : state) {
+        rusage usage{};
+        double seconds = 0.0;
+        if (RunRunner(300, usage, seconds) != 0) {
+            state.SkipWithError("the runner failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    }
+    state.counters["peak_MB"] = peakMb;
+}
+
+}  // namespace
+
+// Arguments: sprites, labels, passes. The first is the goal's scene; the others show what each part costs.
+BENCHMARK(BM_RenderFrame)
+    ->ArgNames({"sprites", "labels", "passes"})
+    ->Args({kSprites, kLabels, kPasses})
+    ->Args({kSprites, kLabels, 0})
+    ->Args({kSprites, 0, 0})
+    ->Args({0, kLabels, 0})
+    ->Args({0, 0, kPasses})
+    ->Args({0, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_RenderFrameChangingLabels)
+    ->ArgNames({"sprites", "labels", "passes"})
+    ->Args({kSprites, kLabels, kPasses})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(BenchAssets(), ec);
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+
+/// A picture decoded into RGBA bytes, bottom row first, with its smaller mip levels:
+/// made on any thread, uploaded to GL on the render thread.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    /// Every pixel fully opaque.
+    bool opaque = false;
+    /// Level 0 first, then each half the size down to 1x1 (only level 0 without mipmaps).
+    std::vector<std::vector<uint8_t>> levels;
+
+    /// Converts a surface (any format); false when it cannot.
+    static bool FromSurface(const SDL_Surface* surface, bool mipmaps, DecodedImage& out);
+    /// Reads a PNG file; false with the reason.
+    static bool FromFile(const std::string& path, bool mipmaps, DecodedImage& out, std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/render/gl/ImageLoader.h"
+
+#include <SDL_image.h>
+
+#include "engine/render/SpriteCatalog.h"
+
+namespace engine {
+
+ImageLoader* ImageLoader::listening_ = nullptr;
+
+namespace {
+void OnSpriteChecked(std::string_view name) {
+    if (ImageLoader* loader = ImageLoader::Listening()) loader->Prefetch(name);
+}
+}  // namespace
+
+ImageLoader::~ImageLoader() { Stop(); }
+
+void ImageLoader::Start(int threads) {
+    Stop();
+    IMG_Init(IMG_INIT_PNG);  // once, here: its lazy start is not thread-safe
+    stopping_ = false;
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+    listening_ = this;
+    SpriteCatalog::SetCheckedHook(&OnSpriteChecked);
+}
+
+void ImageLoader::Stop() {
+    if (listening_ == this) {
+        listening_ = nullptr;
+        SpriteCatalog::SetCheckedHook(nullptr);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+    workers_.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.clear();
+}
+
+void ImageLoader::Prefetch(std::string_view name) {
+    if (!SpriteCatalog::Exists(name)) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_ || workers_.empty() || jobs_.count(name)) return;
+        jobs_.emplace(std::string(name), Job{});
+        queue_.emplace_back(name);
+    }
+    wake_.notify_one();
+}
+
+void ImageLoader::Work() {
+    for (;;) {
+        std::string name;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            name = std::move(queue_.front());
+            queue_.pop_front();
+            auto it = jobs_.find(name);
+            if (it == jobs_.end() || it->second.started) continue;
+            it->second.started = true;
+        }
+        Job result;
+        result.ok = DecodedImage::FromFile(SpriteCatalog::PngPath(name), true, result.image, result.error);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = jobs_.find(name);
+            if (it != jobs_.end()) {
+                it->second.image = std::move(result.image);
+                it->second.error = std::move(result.error);
+                it->second.ok = result.ok;
+                it->second.done = true;
+            }
+        }
+        finished_.notify_all();
+    }
+}
+
+bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& error) {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto it = jobs_.find(name);
+        if (it != jobs_.end()) {
+            if (it->second.started) {
+                finished_.wait(lock, [&] { return it->second.done; });
+                const bool ok = it->second.ok;
+                out = std::move(it->second.image);
+                error = std::move(it->second.error);
+                jobs_.erase(it);
+                return ok;
+            }
+            // Queued but not begun: decode it here rather than wait behind others.
+            jobs_.erase(it);
+        }
+    }
+    return DecodedImage::FromFile(SpriteCatalog::PngPath(name), true, out, error);
+}
+
+void ImageLoader::Ready(std::vector<std::string>& out) {
+    out.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [name, job] : jobs_) {
+        if (job.done) out.push_back(name);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/render/gl/DecodedImage.h"
+
+namespace engine {
+
+/// Decodes sprite pictures on worker threads, so that a window run's scenes have their
+/// PNGs read while they are built: each sprite named by scene data is queued when the
+/// scene is checked, and the render thread takes the decoded picture when it first draws
+/// it (decoding it there if it was never queued).
+class ImageLoader {
+public:
+    ImageLoader() = default;
+    ~ImageLoader();
+    ImageLoader(const ImageLoader&) = delete;
+    ImageLoader& operator=(const ImageLoader&) = delete;
+
+    /// Starts the workers and listens for sprite names checked by scene data.
+    void Start(int threads);
+    /// Stops listening, drops what is queued and joins the workers.
+    void Stop();
+
+    /// Queues a sprite's picture (once per name).
+    void Prefetch(std::string_view name);
+    /// The decoded picture of a sprite, waiting for its worker if it is being decoded;
+    /// false with the reason.
+    bool Take(std::string_view name, DecodedImage& out, std::string& error);
+    /// Names decoded and not yet taken (the render thread uploads them when it has time).
+    void Ready(std::vector<std::string>& out);
+
+    /// The loader that sprite names feed, or nullptr.
+    static ImageLoader* Listening() { return listening_; }
+
+private:
+    struct Job {
+        bool started = false;
+        bool done = false;
+        bool ok = false;
+        DecodedImage image;
+        std::string error;
+    };
+    void Work();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    std::deque<std::string> queue_;
+    std::map<std::string, Job, std::less<>> jobs_;
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;
+    static ImageLoader* listening_;
+};
+
+}  // namespace engine
