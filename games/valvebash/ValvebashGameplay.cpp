@@ -1,6 +1,9 @@
 #include "games/valvebash/ValvebashGameplay.h"
 
+#include <algorithm>
+
 #include "basegames/whacamole/WhacAmoleStatus.h"
+#include "framework/spawning/Pool.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -140,6 +143,39 @@ void ValvebashGameplay::OnFirstFrame() {
     Kestro::GameManager::OnFirstFrame();
     if (Tarvelo::Common::HUD* h = hud.get()) h->StartTutorial();
     enemiesDefeated.assign(enemyCountText.size(), 0);
+    FillPoolsAhead();
+}
+
+void ValvebashGameplay::FillPoolsAhead() {
+    using Kestro::Utilities::Spawning::Pool;
+    std::vector<engine::Object*> taken;
+    auto fill = [&taken](Pool& pool, int32_t copies) {
+        // Taking a copy switches it on, so the next take makes or finds another.
+        taken.clear();
+        for (int32_t i = 0; i < copies; ++i) {
+            engine::Object* o = nullptr;
+            try {
+                o = pool.GetObject();
+            } catch (const Kestro::Utilities::Spawning::Exceptions::PoolExhaustedException&) {
+                break;  // a pool that may not grow keeps what it has
+            }
+            if (!o || std::find(taken.begin(), taken.end(), o) != taken.end()) break;
+            o->SetActive(true);
+            taken.push_back(o);
+        }
+        // A tick of its default state binds the controller's curves once; later enables reuse them.
+        for (engine::Object* o : taken) {
+            if (engine::Animator* a = o->GetComponent<engine::Animator>()) a->Step(1e-4f);
+            o->SetActive(false);
+        }
+    };
+    if (WhacAmoleBehaviour* driver = whacamole.get()) {
+        const int32_t spots = static_cast<int32_t>(driver->spots.size());
+        for (const auto& pool : driver->EnemiesPools()) {
+            if (Pool* p = pool.get()) fill(*p, spots);
+        }
+    }
+    if (BreachPool* pool = breachPool.get()) fill(*pool, pool->initialObjects);
 }
 
 void ValvebashGameplay::OnUpdate() {

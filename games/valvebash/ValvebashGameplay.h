@@ -86,6 +86,9 @@ protected:
 private:
     static void Check(const ValvebashGameplay& g, engine::ValidationReport& report);
     void Subscribe(bool on);
+    /// Before play: every thief pool gets a copy per spot and the breach pool its configured copies,
+    /// each switched on once and animated for a step, so that play makes and binds nothing new.
+    void FillPoolsAhead();
 
     engine::Ref<Kestro::Tools::ShakeCamera> cameraShake;
     float reductionFrequence = 1.0f;

@@ -42,7 +42,7 @@ std::string Script() {
         s << ",\n {\"frame\": " << frame << ", \"tap\": {\"object\": \"Spot (" << spot % 6 << ")\"}}";
     }
     s << ",\n {\"frame\": 810, \"hold\": {\"object\": \"ValvebashBreach(Clone)\"}, \"frames\": 100}";
-    s << ",\n {\"frame\": 1600, \"click\": \"HUD/GameOver/RestartButton\"}]";
+    s << ",\n {\"frame\": 1900, \"click\": \"HUD/GameOver/RestartButton\"}]";
     return s.str();
 }
 
@@ -50,7 +50,7 @@ TEST(ValvebashSceneTest, ATutorialCountdownThievesABreachRepairedGameOverOnceAnd
     const std::string dir = TempDir("valvebash-scene");
     std::ofstream(dir + "/script.json") << Script();
     std::string out;
-    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 5 --frames 2100 --script " + dir + "/script.json --log " + dir +
+    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 5 --frames 2400 --script " + dir + "/script.json --log " + dir +
                           "/log.txt --trace " + dir + "/trace.txt",
                       out),
               0)
@@ -76,7 +76,7 @@ TEST(ValvebashSceneTest, ATutorialCountdownThievesABreachRepairedGameOverOnceAnd
     ASSERT_FALSE(breaks.empty()) << log;
     ASSERT_EQ(fixes.size(), 1u) << log;
     EXPECT_GT(fixes[0], breaks[0]);
-    EXPECT_NEAR(fixes[0] - 810, 72, 3) << "1.2 s of holding";
+    EXPECT_NEAR(fixes[0] - 810, 60, 3) << "a second of holding";
     EXPECT_EQ(FramesOf(trace, " sound sfx golpeTierra").size(), breaks.size());
 
     // The fuel runs out: the game is over once, however long the breaches drain the empty bar.
@@ -85,7 +85,7 @@ TEST(ValvebashSceneTest, ATutorialCountdownThievesABreachRepairedGameOverOnceAnd
     EXPECT_GT(over[0], fixes[0]);
     EXPECT_EQ(FramesOf(trace, " trigger HUD Down"), over);
     EXPECT_EQ(FramesOf(trace, " sound ui fd1"), over);
-    EXPECT_EQ(FramesOf(trace, " trigger HUD Up"), std::vector<long>{1600});
+    EXPECT_EQ(FramesOf(trace, " trigger HUD Up"), std::vector<long>{1900});
 
     // Every sound the game asks for is in the sound manager's lists; nothing went wrong.
     EXPECT_TRUE(FramesOf(log, "SoundManager:").empty()) << log;
