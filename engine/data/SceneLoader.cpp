@@ -232,6 +232,17 @@ std::unique_ptr<SceneData> SceneLoader::ParseScene(std::string_view name, std::s
     return data;
 }
 
+namespace {
+std::vector<SceneLoader::UnitCheck>& UnitChecks() {
+    static std::vector<SceneLoader::UnitCheck> checks;
+    return checks;
+}
+}  // namespace
+
+void SceneLoader::AddUnitCheck(UnitCheck check) {
+    if (check) UnitChecks().push_back(check);
+}
+
 bool SceneLoader::BuildDormant(World& world, const std::string& file, const std::vector<const ObjectData*>& roots,
                                std::vector<std::unique_ptr<Object>>& out, std::string& error) {
     struct Pending {
@@ -268,6 +279,14 @@ bool SceneLoader::BuildDormant(World& world, const std::string& file, const std:
     for (const Pending& p : pending) {
         const std::string where = file + ": " + p.object->Path() + ": ";
         if (!ApplyFields(*p.target, *p.data->type, *p.data->fields, ctx, where, error)) {
+            out.clear();
+            return false;
+        }
+    }
+    for (UnitCheck check : UnitChecks()) {
+        const std::string problem = check(out);
+        if (!problem.empty()) {
+            error = file + ": " + problem;
             out.clear();
             return false;
         }

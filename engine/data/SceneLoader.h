@@ -45,6 +45,12 @@ public:
 
     /// Reads a whole file; false when it cannot be read.
     static bool ReadFile(const std::string& path, std::string& out);
+
+    /// A check of a whole unit (a scene or a template) once its objects are built and their fields
+    /// set, for rules that span several objects; returns "" or the refusal, naming the object path.
+    using UnitCheck = std::string (*)(const std::vector<std::unique_ptr<Object>>& roots);
+    /// Registers a unit check (game code, from a static initialiser); every unit built runs them all.
+    static void AddUnitCheck(UnitCheck check);
 };
 
 }  // namespace engine
