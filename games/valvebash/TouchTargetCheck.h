@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/data/Registry.h"
@@ -31,6 +33,11 @@ public:
         while (root->Parent()) root = root->Parent();
         CheckTree<T>(*root, tag, typeName, report);
     }
+
+    /// The check of a whole scene holding the leak-repair manager (registered with the loader): every
+    /// object tagged "Enemy" carries a Huachicolero and every object tagged "Breach" a Breach. Other
+    /// scenes use these tags for their own pieces and are left alone. "" or the refusal.
+    static std::string CheckUnit(const std::vector<std::unique_ptr<engine::Object>>& roots);
 
 private:
     template <typename T>

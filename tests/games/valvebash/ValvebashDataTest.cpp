@@ -90,7 +90,7 @@ TEST_F(ValvebashDataTest, TouchablePiecesAreRefusedWithoutTheirTagComponentOrBod
     }
 }
 
-TEST_F(ValvebashDataTest, TheSceneIsRefusedWithTooFewCountersOrAPoolOfSomethingElse) {
+TEST_F(ValvebashDataTest, TheSceneIsRefusedWithTooFewCountersAPoolOfSomethingElseOrAStrayTouchTag) {
     std::string scene;
     ASSERT_TRUE(engine::SceneLoader::ReadFile(engine::SceneLoader::AssetDir() + "/scenes/Valvebash.json", scene));
     MakeSoundManager();
@@ -107,6 +107,11 @@ TEST_F(ValvebashDataTest, TheSceneIsRefusedWithTooFewCountersOrAPoolOfSomethingE
          "Tarvelo.Valvebash.BreachPool.objectTemplate: template \"ValvebashThiefParts\" has no Tarvelo.Valvebash.Breach on its root"},
         {"no drain interval", Replaced(scene, R"("reductionFrequence": 0.5)", R"("reductionFrequence": 0)"),
          "Tarvelo.Valvebash.ValvebashGameplay.reductionFrequence: seconds between drain ticks must be above 0"},
+        {"a rock tagged Enemy", Replaced(scene, R"("name": "Background",)", R"("name": "Background", "tag": "Enemy",)"),
+         "scenes/case.json: Background: tagged \"Enemy\" but carries no Tarvelo.Valvebash.Huachicolero; a touch on it "
+         "would hit nothing"},
+        {"a pit tagged Breach", Replaced(scene, R"("name": "Pit",)", R"("name": "Pit", "tag": "Breach",)"),
+         "scenes/case.json: Pipeline/Spot (0)/Pit: tagged \"Breach\" but carries no Tarvelo.Valvebash.Breach"},
     };
     for (const auto& c : cases) {
         const std::string refusal = Refusal(c.text);
