@@ -9,7 +9,7 @@ namespace engine {
 /// A sound clip: a WAV file under the generated assets, `<generated>/sounds/<name>.wav`
 /// (the sound tool writes them at build time and lists them in sounds/clips.txt). Found by
 /// name; the header is read once and the clip is kept for the whole run (the mixer loads
-/// the samples when it first plays it).
+/// the samples when it first plays it, or streams them from the file when the clip is long).
 class AudioClip {
 public:
     const std::string& Name() const { return name_; }

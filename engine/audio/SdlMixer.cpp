@@ -16,10 +16,13 @@ constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 256;
 }  // namespace
 
+bool SdlMixer::Streams(const AudioClip& clip) { return clip.Length() > kStreamAbove; }
+
 SdlMixer::SdlMixer() = default;
 
 SdlMixer::~SdlMixer() {
     if (!open_) return;
+    EndStream();
     Mix_HaltChannel(-1);
     for (auto& [clip, chunk] : chunks_) {
         if (chunk) Mix_FreeChunk(chunk);
@@ -71,8 +74,15 @@ void SdlMixer::Apply(int channel) {
     Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
+uint32_t SdlMixer::NextVoice() {
+    const uint32_t id = next_++;
+    if (next_ == 0) next_ = 1;
+    return id;
+}
+
 uint32_t SdlMixer::Start(const AudioClip& clip, float volume, bool loop) {
     if (!open_) return 0;
+    if (Streams(clip)) return StartStream(clip, volume, loop);
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return 0;
     int channel = -1;
@@ -89,8 +99,7 @@ uint32_t SdlMixer::Start(const AudioClip& clip, float volume, bool loop) {
         if (channel >= n) channel = -1;
     }
     if (channel < 0) return 0;  // every channel busy: this sound is dropped
-    const uint32_t id = next_++;
-    if (next_ == 0) next_ = 1;
+    const uint32_t id = NextVoice();
     channels_[static_cast<size_t>(channel)] = {id, volume};
     Apply(channel);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
@@ -100,7 +109,47 @@ uint32_t SdlMixer::Start(const AudioClip& clip, float volume, bool loop) {
     return id;
 }
 
+uint32_t SdlMixer::StartStream(const AudioClip& clip, float volume, bool loop) {
+    if (unplayable_.count(&clip) != 0) return 0;
+    EndStream();  // the one stream: a new piece ends the one before
+    Mix_Music* music = Mix_LoadMUS(clip.Path().c_str());
+    if (!music) {
+        Log::Error("cannot open the sound " + clip.Path() + ": " + Mix_GetError());
+        unplayable_.insert(&clip);  // a failed open is not retried every play
+        return 0;
+    }
+    stream_ = {NextVoice(), volume, music};
+    ApplyStream();
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        Log::Error("cannot play the sound " + clip.Path() + ": " + Mix_GetError());
+        EndStream();
+        return 0;
+    }
+    return stream_.voice;
+}
+
+void SdlMixer::ApplyStream() {
+    const float v = std::clamp(stream_.volume * master_, 0.0f, 1.0f);
+    Mix_VolumeMusic(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void SdlMixer::EndStream() {
+    if (stream_.music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(stream_.music);
+    }
+    stream_ = Stream{};
+}
+
+void SdlMixer::Advance(double) {
+    if (stream_.music && !Mix_PlayingMusic()) EndStream();
+}
+
 void SdlMixer::Stop(uint32_t voice) {
+    if (voice != 0 && voice == stream_.voice) {
+        EndStream();
+        return;
+    }
     const int c = ChannelOf(voice);
     if (c < 0) return;
     Mix_HaltChannel(c);
@@ -109,16 +158,23 @@ void SdlMixer::Stop(uint32_t voice) {
 
 void SdlMixer::StopAll() {
     if (!open_) return;
+    EndStream();
     Mix_HaltChannel(-1);
     for (Channel& c : channels_) c.voice = 0;
 }
 
 bool SdlMixer::IsPlaying(uint32_t voice) const {
+    if (voice != 0 && voice == stream_.voice) return stream_.music && Mix_PlayingMusic() != 0;
     const int c = ChannelOf(voice);
     return c >= 0 && Mix_Playing(c) != 0;
 }
 
 void SdlMixer::SetVolume(uint32_t voice, float volume) {
+    if (voice != 0 && voice == stream_.voice) {
+        stream_.volume = volume;
+        ApplyStream();
+        return;
+    }
     const int c = ChannelOf(voice);
     if (c < 0) return;
     channels_[static_cast<size_t>(c)].volume = volume;
@@ -128,14 +184,17 @@ void SdlMixer::SetVolume(uint32_t voice, float volume) {
 void SdlMixer::SetMasterVolume(float volume) {
     master_ = volume;
     for (size_t i = 0; i < channels_.size(); ++i) Apply(static_cast<int>(i));
+    if (open_) ApplyStream();
 }
 
 void SdlMixer::SetPaused(bool paused) {
     if (!open_) return;
     if (paused) {
         Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 

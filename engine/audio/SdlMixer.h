@@ -3,19 +3,28 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
-/// The device mixer (SDL_mixer): one chunk loaded per clip on first play and kept,
-/// one mixer channel per voice (more are allocated when all are busy), loops (music,
-/// ambience) as looping chunks.
+/// The device mixer (SDL_mixer). Short clips are chunks: loaded whole on first play and kept,
+/// one mixer channel per voice (more are allocated when all are busy), loops as looping chunks.
+/// Long clips (music) stream from their file through SDL_mixer's single music stream: opened
+/// when they start and closed when they end, so a piece of minutes never sits decoded in
+/// memory. One stream sounds at a time; starting another ends the one before.
 class SdlMixer : public Mixer {
 public:
+    /// Clips longer than this many seconds stream; shorter ones are chunks.
+    static constexpr double kStreamAbove = 20.0;
+    /// True when the clip plays as a stream rather than a chunk.
+    static bool Streams(const AudioClip& clip);
+
     SdlMixer();
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;
@@ -31,16 +40,26 @@ public:
     void SetVolume(uint32_t voice, float volume) override;
     void SetMasterVolume(float volume) override;
     void SetPaused(bool paused) override;
-    void Advance(double) override {}
+    /// Closes a stream that has played to its end.
+    void Advance(double) override;
 
 private:
     struct Channel {
         uint32_t voice = 0;
         float volume = 1.0f;
     };
+    struct Stream {
+        uint32_t voice = 0;
+        float volume = 1.0f;
+        Mix_Music* music = nullptr;
+    };
+    uint32_t NextVoice();
     Mix_Chunk* Chunk(const AudioClip& clip);
     int ChannelOf(uint32_t voice) const;
     void Apply(int channel);
+    uint32_t StartStream(const AudioClip& clip, float volume, bool loop);
+    void ApplyStream();
+    void EndStream();
 
     bool open_ = false;
     bool ownsSubsystem_ = false;
@@ -48,6 +67,8 @@ private:
     uint32_t next_ = 1;
     std::vector<Channel> channels_;
     std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
+    Stream stream_;
+    std::unordered_set<const AudioClip*> unplayable_;  // streams that failed to open, not retried
 };
 
 }  // namespace engine

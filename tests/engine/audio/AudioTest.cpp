@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <SDL_mixer.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -130,6 +132,20 @@ TEST_F(AudioTest, OneShotsOverlapAndEachSoundsForItsClipsLength) {
     EXPECT_EQ(Sounds(), first + ", " + second + ", " + third);
     sfx->PlayOneShot(nullptr);  // nothing to play: nothing happens
     EXPECT_FALSE(sfx->IsPlaying());
+}
+
+// A piece of music long enough to stream on the device plays, headless, for its length from the header.
+TEST_F(AudioTest, ALongClipSoundsForItsLengthHeadless) {
+    WriteWav(sounds_.Dir() + "/sounds/piece.wav", 25.0);
+    const engine::AudioClip* piece = SoundFolder::Clip("piece");
+    ASSERT_TRUE(engine::SdlMixer::Streams(*piece));
+    engine::AudioSource* music = Source("Music", "music");
+    music->PlayOneShot(piece);
+    EXPECT_EQ(Sounds(), At("music piece"));
+    Frames(1499);
+    EXPECT_TRUE(music->IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(music->IsPlaying());
 }
 
 TEST_F(AudioTest, PlayReplacesTheCurrentClipButNotTheOneShots) {
@@ -295,6 +311,59 @@ TEST(AudioSdlMixer, PlaysLoopsAndStopsOnADevice) {
     // More voices than the first channels: more channels are made.
     for (int i = 0; i < 40; ++i) EXPECT_NE(mixer.Start(*song, 1.0f, false), 0u) << i;
     mixer.StopAll();
+    EXPECT_FALSE(mixer.IsPlaying(loop));
+}
+
+// Long clips stream on the device, one at a time, beside the chunks; short ones stay chunks.
+TEST(AudioSdlMixer, LongClipsStreamOneAtATime) {
+    SoundFolder sounds;
+    WriteWav(sounds.Dir() + "/sounds/piece.wav", 25.0);
+    WriteWav(sounds.Dir() + "/sounds/suite.wav", 21.0);
+    const engine::AudioClip* piece = SoundFolder::Clip("piece");
+    const engine::AudioClip* suite = SoundFolder::Clip("suite");
+    const engine::AudioClip* song = SoundFolder::Clip("song");
+    EXPECT_TRUE(engine::SdlMixer::Streams(*piece));
+    EXPECT_TRUE(engine::SdlMixer::Streams(*suite));
+    EXPECT_FALSE(engine::SdlMixer::Streams(*song));
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::SdlMixer mixer;
+    std::string error;
+    if (!mixer.Open(error)) GTEST_SKIP() << "no audio device: " << error;
+
+    const uint32_t loop = mixer.Start(*song, 1.0f, true);
+    const uint32_t first = mixer.Start(*piece, 0.5f, false);
+    ASSERT_NE(first, 0u);
+    EXPECT_NE(first, loop);
+    EXPECT_TRUE(mixer.IsPlaying(first));
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the piece plays on the music stream, not a channel";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    mixer.SetMasterVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    mixer.SetVolume(first, 1.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    mixer.SetMasterVolume(1.0f);
+    mixer.SetPaused(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_TRUE(mixer.IsPlaying(first)) << "a paused stream still plays";
+    mixer.SetPaused(false);
+    EXPECT_FALSE(Mix_PausedMusic());
+
+    const uint32_t second = mixer.Start(*suite, 1.0f, true);
+    ASSERT_NE(second, 0u);
+    EXPECT_FALSE(mixer.IsPlaying(first)) << "the second piece ends the first";
+    EXPECT_TRUE(mixer.IsPlaying(second));
+    EXPECT_TRUE(mixer.IsPlaying(loop));
+    mixer.Stop(first);  // an ended voice: the stream goes on
+    mixer.Advance(1.0 / 60.0);
+    EXPECT_TRUE(mixer.IsPlaying(second));
+    mixer.Stop(second);
+    EXPECT_FALSE(mixer.IsPlaying(second));
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_TRUE(mixer.IsPlaying(loop)) << "stopping the stream leaves the channels";
+
+    EXPECT_NE(mixer.Start(*piece, 1.0f, false), 0u);
+    mixer.StopAll();
+    EXPECT_FALSE(Mix_PlayingMusic());
     EXPECT_FALSE(mixer.IsPlaying(loop));
 }
 
