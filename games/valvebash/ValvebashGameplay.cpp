@@ -198,6 +198,9 @@ void ValvebashGameplay::OnUpdate() {
 
 void ValvebashGameplay::TouchingSomething(engine::Object* _go) {
     if (!_go) return;
+    // A touch that begins means the finger of an earlier hold is gone, even when its end was not
+    // seen (it ended beside a second finger): that hold stops here, the touched breach starts anew.
+    if (Breach* held = currentlyHoldingBreach.get()) held->StopHolding();
     if (_go->CompareTag("Enemy")) {
         Huachicolero* thief = _go->GetComponent<Huachicolero>();
         if (!thief) {

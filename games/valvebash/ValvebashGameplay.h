@@ -55,6 +55,7 @@ public:
     Breach* CurrentlyHoldingBreach() const { return currentlyHoldingBreach.get(); }
 
     /// A touch began on a scene object: thieves ("Enemy") are hit, breaches ("Breach") repaired.
+    /// A hold still running from an earlier touch stops first.
     void TouchingSomething(engine::Object* _go);
     /// A touch ended: the hold on the last held breach stops (its progress is kept).
     void EndingTouch();

@@ -12,6 +12,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
+#include "engine/app/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "framework/input/StandardInput.h"
@@ -42,6 +44,16 @@ int LoggedCount(const std::string& text) {
     for (const std::string& l : engine::Log::Captured()) n += l.find(text) != std::string::npos ? 1 : 0;
     return n;
 }
+
+/// Taps a world point at one frame through the engine's input, as a finger would.
+struct TapAt : engine::InputSource {
+    int64_t frame = -1;
+    engine::Vec2 at{};
+    void Feed(int64_t f) override {
+        if (f == frame) engine::Input::FingerDown(3, at);
+        if (f == frame + 1) engine::Input::FingerUp(3, at);
+    }
+};
 
 struct EndCounter {
     int ended = 0;
@@ -101,8 +113,25 @@ TEST_F(ValvebashGameplayTest, TheSceneStartsPausedOnTheTutorialAndTheCountdownEn
     Frames(600);
     EXPECT_EQ(ends.ended, 1);
     Counter::OnCounterEnded.Unsubscribe(Counter::EndCounter::Bind<&EndCounter::Ended>(&ends));
-    // Exactly one reader turns touches on objects into onSpaceTouch, or every tap would count twice.
-    EXPECT_EQ(Kestro::StandardInput::onSpaceTouch.Count(), 1u);
+
+    // A finger on a thief is one hit: one reader turns it into onSpaceTouch, or taps would count twice.
+    EventLog events;
+    Spot* spot = World().FindObject("Spot (1)")->GetComponent<Spot>();
+    spot->Release();
+    Huachicolero* thief = Release("ValvebashThief_fortachon", *spot);
+    Frames(30);
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->GetComponent<Kestro::Tools::ShakeCamera>(), nullptr) << "the main camera shakes";
+    TapAt tap;
+    tap.frame = engine::Time::FrameCount() + 1;
+    const engine::Vec3 chest = camera->WorldToScreenPoint(thief->GetObject().Position() + engine::Vec3{0.0f, 0.8f, 0.0f});
+    tap.at = {chest.x, chest.y};
+    Engine().AddInputSource(&tap);
+    Frames(3);
+    Engine().RemoveInputSource(&tap);
+    EXPECT_EQ(events.beaten, 1);
+    EXPECT_EQ(thief->HitsCounter(), thief->HitsToDefeat() - 1);
 }
 
 TEST_F(ValvebashGameplayTest, TheLeakSumDrainsTheBarAtEachTickAndReturnsToExactlyZero) {
@@ -235,6 +264,14 @@ TEST_F(ValvebashGameplayTest, TouchesHitThievesAndHoldBreachesUntilTheFingerLift
     EXPECT_NEAR(held, 0.5f, 0.02f);
     Frames(60);
     EXPECT_EQ(breach->RepairmentProgress(), held);
+    // A hold whose finger's end went unseen stops when the next touch begins, here on the thief.
+    Kestro::StandardInput::onSpaceTouch.Raise(&breach->GetObject());
+    Frames(6);
+    Kestro::StandardInput::onSpaceTouch.Raise(&thief->GetObject());
+    const float stopped = breach->RepairmentProgress();
+    Frames(30);
+    EXPECT_EQ(breach->RepairmentProgress(), stopped);
+    EXPECT_EQ(events.beaten, 2);
     Kestro::StandardInput::onSpaceTouch.Raise(&breach->GetObject());
     ASSERT_TRUE(RunUntil([&] { return !breach->IsOpen(); }, 120));
     EXPECT_EQ(gameplay->OpenBreaches(), 0);
@@ -250,7 +287,7 @@ TEST_F(ValvebashGameplayTest, TouchesHitThievesAndHoldBreachesUntilTheFingerLift
     Kestro::StandardInput::onSpaceTouch.Raise(rock);
     EXPECT_TRUE(Logged("Rock: tagged \"Enemy\" without a Tarvelo.Valvebash.Huachicolero"));
     Kestro::StandardInput::onSpaceTouch.Raise(nullptr);
-    EXPECT_EQ(events.beaten, 1);
+    EXPECT_EQ(events.beaten, 2);
 }
 
 TEST_F(ValvebashGameplayTest, AnExhaustedBreachPoolSkipsTheBreachAndTheGameGoesOn) {
