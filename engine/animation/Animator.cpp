@@ -161,6 +161,9 @@ void Animator::Restart() {
     if (!running_) return;
     state_ = running_->DefaultState();
     for (const Controller::Parameter& p : running_->Parameters()) values_.push_back(p.defaultValue);
+    // Room for the curve targets now: a pooled copy first enabled at load binds in play without allocating.
+    pathTargets_.reserve(running_->Paths().size());
+    bindings_.reserve(running_->Curves().size());
 }
 
 void Animator::Enter(int state) {

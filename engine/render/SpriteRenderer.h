@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/animation/IColorTarget.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/Renderer.h"
@@ -12,8 +13,8 @@ namespace engine {
 
 /// Draws one sprite in the world, its size taken from the picture (200 pixels per world
 /// unit) times the object's world scale, tinted by a colour and optionally mirrored.
-/// Registered as "SpriteRenderer".
-class SpriteRenderer : public Renderer {
+/// Registered as "SpriteRenderer"; animation clips' colour and alpha curves write its colour.
+class SpriteRenderer : public Renderer, public IColorTarget {
 public:
     /// The sprite; empty draws nothing. Code may assign it at any time.
     SpriteName sprite;
@@ -22,6 +23,9 @@ public:
     bool flipY = false;
     /// The point of the picture on the object's position: fractions from the bottom-left.
     Vec2 pivot{0.5f, 0.5f};
+
+    Color AnimatedColor() const override { return color; }
+    void SetAnimatedColor(Color c) override { color = c; }
 
     /// Changes the sprite; a sprite that does not exist is refused (false, logged).
     bool SetSprite(const SpriteName& name);

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/data/ObjectData.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -318,6 +319,26 @@ TEST_F(AnimatorTest, CurvesDriveTransformsActivityAndTheTargetInterfaces) {
     body->SetLocalPosition({5, 0, 0});
     Frames(5);
     EXPECT_FLOAT_EQ(body->LocalPosition().x, 5.0f) << "a finished clip holds its pose without writing it again";
+    EXPECT_EQ(engine::Log::ErrorCount(), 0);
+}
+
+TEST_F(AnimatorTest, ColourAndAlphaCurvesTintASprite) {
+    std::string error;
+    auto controller = Parse(R"({"states": [{"name": "Flash", "clip": "flash", "loop": true}],
+      "clips": [{"name": "flash", "length": 0.5, "curves": [
+        {"path": "Body", "property": "color.g", "keys": [[0, 1], [0.5, 0]]},
+        {"path": "Body", "property": "alpha", "keys": [[0, 1], [0.5, 0.5]]}]}]})",
+                            error);
+    ASSERT_NE(controller, nullptr) << error;
+    engine::Object* root = World().CreateObject("Root");
+    auto* sprite = World().CreateObject("Body", root)->AddComponent<engine::SpriteRenderer>();
+    sprite->color = {0.2f, 1.0f, 1.0f, 1.0f};
+    root->AddComponent<Animator>()->SetController(controller);
+
+    Frames(15);  // half the clip
+    EXPECT_NEAR(sprite->color.g, 0.5f, 1e-4f);
+    EXPECT_NEAR(sprite->color.a, 0.75f, 1e-4f);
+    EXPECT_FLOAT_EQ(sprite->color.r, 0.2f) << "a curve changes its own channel only";
     EXPECT_EQ(engine::Log::ErrorCount(), 0);
 }
 

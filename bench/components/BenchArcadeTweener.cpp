@@ -1,0 +1,39 @@
+#include "bench/components/BenchArcadeTweener.h"
+
+#include "engine/animation/Tween.h"
+#include "engine/core/Object.h"
+
+namespace bench {
+
+ENGINE_REGISTER_COMPONENT(BenchArcadeTweener, "Bench.ArcadeTweener");
+
+int64_t BenchArcadeTweener::loops = 0;
+
+void BenchArcadeTweener::Describe(engine::TypeBuilder<BenchArcadeTweener>& b) {
+    b.Field("offset", &BenchArcadeTweener::offset).Field("duration", &BenchArcadeTweener::duration);
+    b.Validate(&BenchArcadeTweener::Check);
+}
+
+void BenchArcadeTweener::Check(const BenchArcadeTweener& t, engine::ValidationReport& report) {
+    if (!(t.duration > 0.0f)) report.Fail("duration", "must be above 0");
+}
+
+void BenchArcadeTweener::OnFirstFrame() {
+    home_ = GetObject().LocalPosition();
+    StartLoop();
+}
+
+void BenchArcadeTweener::StartLoop() {
+    engine::Object& o = GetObject();
+    const engine::Vec3 out = home_ + offset;
+    engine::Tween::Sequence()
+        .SetOwner(this)
+        .Append(engine::Tween::LocalMove(o, out, duration, engine::Ease::InOutSine))
+        .Append(engine::Tween::LocalMove(o, home_, duration, engine::Ease::InOutSine))
+        .OnComplete([this] {
+            ++loops;
+            StartLoop();
+        });
+}
+
+}  // namespace bench
