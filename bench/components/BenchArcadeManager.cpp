@@ -227,7 +227,7 @@ bool BenchArcadeManager::Report() const {
     const int64_t expectQueries = f / queryEvery;
     const int64_t expectLabelChanges = (f / labelEvery) * static_cast<int64_t>(labels_.size());
     int64_t expectLoops = 0;
-    for (float leg : tweenLegs_) expectLoops += f / TweenFrames(2.0 * static_cast<double>(leg));
+    for (float leg : tweenLegs_) expectLoops += f / (2 * TweenFrames(static_cast<double>(leg)));
 
     const bool ok = shows_ == expectShows && hides_ == expectHides && failedShows_ == 0 && shows_ - hides_ == out_ &&
                     queries_ == expectQueries && queryWrong_ == 0 && queryHits_ + queryAreas_ == queries_ &&

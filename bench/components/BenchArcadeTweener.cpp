@@ -20,19 +20,15 @@ void BenchArcadeTweener::Check(const BenchArcadeTweener& t, engine::ValidationRe
 
 void BenchArcadeTweener::OnFirstFrame() {
     home_ = GetObject().LocalPosition();
-    StartLoop();
+    StartLeg(true);
 }
 
-void BenchArcadeTweener::StartLoop() {
-    engine::Object& o = GetObject();
-    const engine::Vec3 out = home_ + offset;
-    engine::Tween::Sequence()
+void BenchArcadeTweener::StartLeg(bool out) {
+    engine::Tween::LocalMove(GetObject(), out ? home_ + offset : home_, duration, engine::Ease::InOutSine)
         .SetOwner(this)
-        .Append(engine::Tween::LocalMove(o, out, duration, engine::Ease::InOutSine))
-        .Append(engine::Tween::LocalMove(o, home_, duration, engine::Ease::InOutSine))
-        .OnComplete([this] {
-            ++loops;
-            StartLoop();
+        .OnComplete([this, out] {
+            if (!out) ++loops;
+            StartLeg(!out);
         });
 }
 

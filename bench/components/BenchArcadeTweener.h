@@ -7,8 +7,8 @@
 
 namespace bench {
 
-/// Moves its object back and forth for ever: a tween sequence out by `offset` and back, each
-/// leg `duration` seconds, started again from its completion. Counts the completed loops.
+/// Moves its object back and forth for ever: a tween out by `offset`, then one back, each
+/// `duration` seconds and started from the completion of the one before. Counts the loops.
 class BenchArcadeTweener : public engine::Component {
 public:
     /// Completed loops (out and back) of every tweener since the counters were reset.
@@ -26,7 +26,7 @@ protected:
 
 private:
     static void Check(const BenchArcadeTweener& t, engine::ValidationReport& report);
-    void StartLoop();
+    void StartLeg(bool out);
 
     engine::Vec3 home_{};
 };
