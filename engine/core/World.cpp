@@ -128,6 +128,7 @@ void World::OnActiveChanged(Object& o) { Sync(o); }
 void World::OnEnabledChanged(Component& c) { SyncComponent(c); }
 
 void World::OnComponentAdded(Component& c) {
+    ++hierarchyVersion_;
     c.sequence_ = nextSequence_++;
     if (c.object_->scene_) SyncComponent(c);
 }
@@ -212,6 +213,7 @@ Object* World::CreateObject(std::string name, Object* parent) {
 }
 
 void World::Adopt(std::unique_ptr<Object> o, Object* parent, Scene* scene) {
+    ++hierarchyVersion_;
     Object* raw = o.get();
     raw->parent_ = parent;
     std::function<void(Object&)> setScene = [&](Object& x) {
@@ -301,17 +303,20 @@ Object* World::Instantiate(const ObjectTemplate& tmpl, Vec3 position, Object* pa
 
 void World::Destroy(Object* o) {
     if (!o || o->destroyPending_) return;
+    ++hierarchyVersion_;
     o->destroyPending_ = true;
     destroyQueue_.push_back(o);
 }
 
 void World::Destroy(Component* c) {
     if (!c || c->destroyPending_) return;
+    ++hierarchyVersion_;
     c->destroyPending_ = true;
     destroyComponentQueue_.push_back(c);
 }
 
 void World::DestroyComponentNow(Component* c) {
+    ++hierarchyVersion_;
     if (c->live_) Deactivate(*c);
     scheduler_.StopAll(*c);
     scheduler_.CancelAll(*c);
@@ -320,6 +325,7 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyNow(Object* o) {
+    ++hierarchyVersion_;
     // Disable steps first (the whole subtree), then destruction steps, then free.
     o->destroyPending_ = true;
     Sync(*o);

@@ -87,6 +87,9 @@ public:
     void Clear();
     /// Number of components whose per-frame step runs.
     size_t ActiveComponentCount() const;
+    /// Moves on whenever an object is placed in the hierarchy or destroyed, or a component is
+    /// added or destroyed: a lookup along the hierarchy cached at one value still holds.
+    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
     // Used by Object and Component.
     void OnActiveChanged(Object& o);
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<Scene> active_;
     Scheduler scheduler_;
     uint64_t nextSequence_ = 1;
+    uint64_t hierarchyVersion_ = 1;
 
     std::vector<Component*> updates_;        // sorted by sequence; nullptr = removed
     std::vector<Component*> pendingUpdates_;  // enabled since the last merge

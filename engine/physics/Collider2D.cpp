@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/data/Log.h"
 #include "engine/physics/ColliderShapeBuilder.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -130,9 +131,13 @@ std::array<float, 6> Collider2D::Placement() const {
 bool Collider2D::BeforeStep() {
     if (!attached_) return true;
     // Re-parented: the nearest body above may have changed (a collider on its body's own object
-    // cannot have moved away from it).
+    // cannot have moved away from it). Looked for again only after the hierarchy changed.
     if (!rigidbody_ || &rigidbody_->GetObject() != &GetObject()) {
-        if (GetObject().GetComponentInParent<Rigidbody2D>() != rigidbody_) return false;
+        const uint64_t version = World::Current().HierarchyVersion();
+        if (version != bodySearchVersion_) {
+            if (GetObject().GetComponentInParent<Rigidbody2D>() != rigidbody_) return false;
+            bodySearchVersion_ = version;
+        }
     }
     b2Body* body = TargetBody();
     if (!body || !body->IsEnabled()) return true;

@@ -87,6 +87,8 @@ private:
     std::array<float, 6> placement_{};
     BodyPose pose_{};
     size_t listIndex_ = static_cast<size_t>(-1);
+    /// The world's hierarchy version when the nearest body above was last looked for.
+    uint64_t bodySearchVersion_ = 0;
     bool attached_ = false;
 };
 

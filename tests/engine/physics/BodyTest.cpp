@@ -156,6 +156,15 @@ TEST_F(PhysicsBodies, BodiesAreMadeOnceAndCollidersJoinTheNearestBodyAbove) {
     EXPECT_EQ(box->AttachedRigidbody(), crateBody);
     Frames(10);
     EXPECT_LT(crate->Position().y, 0.0f);
+    // A collider whose parent is moved under a body joins it, however long it stood alone.
+    Object* holder = Make("Holder", {-5, 0, 0});
+    auto* grip = Circle(World().CreateObject("Grip", holder), 0.25f, true);
+    holder->SetActive(true);
+    Frames(10);
+    EXPECT_EQ(grip->AttachedRigidbody(), nullptr);
+    holder->SetParent(crate);
+    Frames(1);
+    EXPECT_EQ(grip->AttachedRigidbody(), crateBody);
 }
 
 TEST_F(PhysicsBodies, SceneDataConfiguresBodiesAndColliders) {
