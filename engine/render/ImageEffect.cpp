@@ -1,19 +1,11 @@
 #include "engine/render/ImageEffect.h"
 
-#include "engine/render/gl/RenderDevice.h"
+#include "engine/render/PassChain.h"
 
 namespace engine {
 
-const Texture& ImageEffectContext::Source() const { return device_.Target(current_).Color(); }
+const Texture& ImageEffectContext::Source() const { return chain_.Source(); }
 
-void ImageEffectContext::Blit(const Material& material) {
-    const RenderTarget& source = device_.Target(current_);
-    RenderTarget& destination = device_.Target(current_ + 1);
-    if (!destination.Resize(source.Width(), source.Height())) return;
-    destination.Bind();
-    device_.Blit(source.Color(), material);
-    current_ = (current_ + 1) & 1;
-    ++passes_;
-}
+void ImageEffectContext::Blit(const Material& material) { chain_.Add(material); }
 
 }  // namespace engine

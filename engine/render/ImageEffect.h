@@ -3,28 +3,24 @@
 namespace engine {
 
 class Material;
-class RenderDevice;
+class PassChain;
 struct Texture;
 
 /// One frame's chain of full-screen passes over the camera's picture: each Blit draws
-/// the current image into the other offscreen image through a material, and the result
-/// becomes the current image for the next pass (and, at the end, the frame).
+/// the image so far through a material into the next image, which the next pass reads
+/// (and, at the end, the frame shows).
 class ImageEffectContext {
 public:
-    ImageEffectContext(RenderDevice& device, int& current) : device_(device), current_(current) {}
+    explicit ImageEffectContext(PassChain& chain) : chain_(chain) {}
 
     /// The image so far (_MainTex of the next pass), in view pixels.
     const Texture& Source() const;
-    /// Draws the source into the destination through the material (one full-screen pass).
+    /// Draws the source into the destination through the material (one full-screen pass),
+    /// with the material's values as they are now.
     void Blit(const Material& material);
-    RenderDevice& Device() { return device_; }
-    /// Passes drawn through this context.
-    int Passes() const { return passes_; }
 
 private:
-    RenderDevice& device_;
-    int& current_;
-    int passes_ = 0;
+    PassChain& chain_;
 };
 
 /// A component on the camera's object that works on the camera's picture after the

@@ -152,13 +152,15 @@ bool RenderSystem::DrawNow(std::string& error) {
     DrawingSize(width, height);
     const ViewRect view = GameView::Letterbox(width, height);
     device_->SetFrame(static_cast<float>(Time::GameTime()), view.width, view.height);
-    lastImage_ = DrawView(view);
+    lastImage_ = -1;
+    const bool toWindow = !config_.headless && window_->Visible();
+    if (!DrawView(view, toWindow, width, height)) return (error = "the frame could not be drawn", false);
     lastView_ = view;
     lastWidth_ = width;
     lastHeight_ = height;
     lastDrawCalls_ = device_->DrawCalls();
     lastQuads_ = device_->Quads();
-    return lastImage_ >= 0;
+    return true;
 }
 
 void RenderSystem::Render() {
@@ -182,7 +184,10 @@ void RenderSystem::Render() {
     for (const auto& s : config_.screenshots) {
         if (s.first != frame) continue;
         std::string why;
-        if (!Screenshot::Save(s.second, device_->Target(lastImage_), lastView_, lastWidth_, lastHeight_, why)) {
+        const bool saved = lastInWindow_ ? Screenshot::SaveWindow(s.second, lastWidth_, lastHeight_, why)
+                                         : Screenshot::Save(s.second, device_->Target(lastImage_), lastView_, lastWidth_,
+                                                            lastHeight_, why);
+        if (!saved) {
             Log::Error("screenshot " + s.second + ": " + why);
             std::fprintf(stderr, "tarvelo: screenshot %s: %s\n", s.second.c_str(), why.c_str());
             if (Engine* e = Engine::Current()) e->SetExitCode(1);
@@ -201,10 +206,14 @@ void RenderSystem::Render() {
 bool RenderSystem::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!device_ || lastImage_ < 0) return false;
     window_->MakeCurrent();
-    std::vector<uint8_t> view;
-    Screenshot::Read(device_->Target(lastImage_), view);
     width = lastWidth_;
     height = lastHeight_;
+    if (lastInWindow_) {
+        Screenshot::ReadWindow(width, height, rgba);
+        return true;
+    }
+    std::vector<uint8_t> view;
+    Screenshot::Read(device_->Target(lastImage_), view);
     rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     const int top = height - lastView_.y - lastView_.height;
@@ -221,20 +230,36 @@ bool RenderSystem::Capture(std::vector<uint8_t>& rgba, int& width, int& height) 
     return true;
 }
 
-int RenderSystem::DrawView(const ViewRect& view) {
+bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int height) {
     RenderDevice& device = *device_;
-    RenderTarget& first = device.Target(0);
-    if (!first.Resize(view.width, view.height)) {
-        Log::Error("render: cannot make a " + std::to_string(view.width) + "x" + std::to_string(view.height) +
-                   " offscreen image");
-        return -1;
-    }
-    first.Bind();
     Camera* camera = Camera::Main();
     const Color bg = camera ? camera->backgroundColor : Color::Black();
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    int current = 0;
+    // The camera's image effects need its picture offscreen; without them a window run
+    // draws straight into the window (software GL pays dearly for each full-screen copy).
+    bool hasEffects = false;
+    if (camera) {
+        for (const auto& c : camera->GetObject().Components()) {
+            if (dynamic_cast<IImageEffect*>(c.get()) && c->IsActiveAndEnabled()) {
+                hasEffects = true;
+                break;
+            }
+        }
+    }
+    bool inWindow = toWindow && !hasEffects;
+    int image = 0;
+    if (inWindow) {
+        device.BeginWindow(view, width, height, &bg);
+    } else {
+        RenderTarget& first = device.Target(0);
+        if (!first.Resize(view.width, view.height)) {
+            Log::Error("render: cannot make a " + std::to_string(view.width) + "x" + std::to_string(view.height) +
+                       " offscreen image");
+            return false;
+        }
+        first.Bind();
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (camera) {
         // 1. The world, in drawing order.
         const Vec3 eye = camera->GetObject().Position();
@@ -270,24 +295,33 @@ int RenderSystem::DrawView(const ViewRect& view) {
         painter_.Paint(device, UiPainter::Pass::World, worldMatrix,
                        static_cast<float>(view.height) / (2.0f * halfHeight));
 
-        // 2. The camera's image effects, in component order.
-        for (const auto& c : camera->GetObject().Components()) {
-            auto* effect = dynamic_cast<IImageEffect*>(c.get());
-            if (!effect || !c->IsActiveAndEnabled()) continue;
-            ImageEffectContext fx(device, current);
-            effect->RenderImage(fx);
+        // 2. The camera's image effects, in component order; the last pass may end in the window.
+        if (hasEffects) {
+            chain_.Begin(device, 0, toWindow, view, width, height);
+            for (const auto& c : camera->GetObject().Components()) {
+                auto* effect = dynamic_cast<IImageEffect*>(c.get());
+                if (!effect || !c->IsActiveAndEnabled()) continue;
+                ImageEffectContext fx(chain_);
+                effect->RenderImage(fx);
+            }
+            inWindow = chain_.Finish();
+            image = chain_.Image();
         }
     }
     // 3. The screen canvases, over everything, in view pixels.
-    device.Target(current).Bind();
+    if (!inWindow) device.Target(image).Bind();
     painter_.Paint(device, UiPainter::Pass::Screen,
                    Matrix4::Ortho(0.0f, static_cast<float>(view.width), 0.0f, static_cast<float>(view.height)), 1.0f);
     painter_.EndFrame();
-    return current;
+    lastInWindow_ = inWindow;
+    lastImage_ = image;
+    return true;
 }
 
 void RenderSystem::Present(int image, const ViewRect& view, int width, int height) {
-    device_->Present(device_->Target(image).Color(), view.x, view.y, view.width, view.height, width, height);
+    if (!lastInWindow_) {
+        device_->Present(device_->Target(image).Color(), view.x, view.y, view.width, view.height, width, height);
+    }
     window_->Present();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/app/System.h"
 #include "engine/platform/GameView.h"
+#include "engine/render/PassChain.h"
 #include "engine/render/UiPainter.h"
 #include "engine/render/gl/ImageLoader.h"
 
@@ -52,8 +53,9 @@ private:
     };
     bool EnsureDevice(std::string& error);
     void DrawingSize(int& width, int& height) const;
-    /// Draws the view; returns the index of the offscreen image holding the result.
-    int DrawView(const ViewRect& view);
+    /// Draws the view into the window (toWindow, drawable width x height) or an offscreen
+    /// image; false when no offscreen image can be made.
+    bool DrawView(const ViewRect& view, bool toWindow, int width, int height);
     void Present(int image, const ViewRect& view, int width, int height);
 
     EngineConfig config_;
@@ -65,8 +67,10 @@ private:
     std::string failure_;
     std::vector<Entry> entries_;
     UiPainter painter_;
+    PassChain chain_;
     ImageLoader loader_;
     int lastImage_ = -1;
+    bool lastInWindow_ = false;
     ViewRect lastView_{};
     int lastWidth_ = 0;
     int lastHeight_ = 0;

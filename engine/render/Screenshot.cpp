@@ -25,6 +25,34 @@ void Screenshot::Read(const RenderTarget& target, std::vector<uint8_t>& rgba) {
     }
 }
 
+void Screenshot::ReadWindow(int width, int height, std::vector<uint8_t>& rgba) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&rgba[row * static_cast<size_t>(y)], &bottomUp[row * static_cast<size_t>(height - 1 - y)], row);
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque
+}
+
+bool Screenshot::SaveWindow(const std::string& path, int width, int height, std::string& error) {
+    std::vector<uint8_t> pixels;
+    ReadWindow(width, height, pixels);
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+    if (!image) {
+        error = std::string("cannot make the image: ") + SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(image, path.c_str()) == 0;
+    if (!ok) error = std::string("cannot write ") + path + ": " + IMG_GetError();
+    SDL_FreeSurface(image);
+    return ok;
+}
+
 bool Screenshot::Save(const std::string& path, const RenderTarget& view, const ViewRect& rect, int width, int height,
                       std::string& error) {
     std::vector<uint8_t> pixels;

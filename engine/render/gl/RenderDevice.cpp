@@ -249,6 +249,22 @@ void RenderDevice::Blit(const Texture& source, const Material& material) {
     matrix_ = saved;
 }
 
+void RenderDevice::BeginWindow(const ViewRect& view, int windowWidth, int windowHeight, const Color* background) {
+    Flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(view.x, view.y, view.width, view.height);
+    if (background) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(view.x, view.y, view.width, view.height);
+        glClearColor(background->r, background->g, background->b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
 void RenderDevice::Present(const Texture& image, int x, int y, int width, int height, int windowWidth,
                            int windowHeight) {
     Flush();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/GameView.h"
 #include "engine/render/Material.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/ShaderCache.h"
@@ -53,6 +54,9 @@ public:
     /// Draws a texture over the whole bound target through a material (no blending):
     /// one full-screen pass, the texture as _MainTex.
     void Blit(const Texture& source, const Material& material);
+    /// Binds the window's framebuffer for drawing the view: the letterbox bars black, the
+    /// viewport on the view rectangle (cleared to `background` unless it is null).
+    void BeginWindow(const ViewRect& view, int windowWidth, int windowHeight, const Color* background = nullptr);
     /// Shows an image in the window's framebuffer: black bars, the image in the view
     /// rectangle (pixel for pixel), drawn without blending.
     void Present(const Texture& image, int x, int y, int width, int height, int windowWidth, int windowHeight);
