@@ -24,7 +24,7 @@ void BenchArcadeTweener::OnFirstFrame() {
 }
 
 void BenchArcadeTweener::StartLeg(bool out) {
-    engine::Tween::LocalMove(GetObject(), out ? home_ + offset : home_, duration, engine::Ease::InOutSine)
+    engine::Tween::LocalMove(GetObject(), out ? home_ + offset : home_, duration, engine::Ease::InOutQuad)
         .SetOwner(this)
         .OnComplete([this, out] {
             if (!out) ++loops;
