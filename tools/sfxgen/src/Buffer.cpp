@@ -54,25 +54,48 @@ void Buffer::addWrapped(int channel, std::ptrdiff_t frame, float value)
     add(channel, wrapped, value);
 }
 
+std::array<float, 2> Buffer::panGains(float pan)
+{
+    const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * std::numbers::pi / 4.0;
+    return {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+}
+
 void Buffer::mixMono(const Buffer& source, std::ptrdiff_t at, float gain, float pan, bool wrap)
 {
-    if (source.channels_ == 0)
+    if (source.channels_ == 0 || frames_ == 0)
         return;
     const auto in = source.channel(0);
     float gains[2] = {gain, gain};
     if (channels_ == 2) {
-        // Equal-power pan: the centre is -3 dB on each side.
-        const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * std::numbers::pi / 4.0;
-        gains[0] = gain * static_cast<float>(std::cos(angle));
-        gains[1] = gain * static_cast<float>(std::sin(angle));
+        const std::array<float, 2> sides = panGains(pan);
+        gains[0] = gain * sides[0];
+        gains[1] = gain * sides[1];
     }
+    const auto length = static_cast<std::ptrdiff_t>(frames_);
     for (int c = 0; c < channels_; ++c) {
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            const std::ptrdiff_t frame = at + static_cast<std::ptrdiff_t>(i);
-            if (wrap)
-                addWrapped(c, frame, in[i] * gains[c]);
-            else
-                add(c, frame, in[i] * gains[c]);
+        const auto out = channel(c);
+        const float g = gains[c];
+        if (wrap) {
+            // In runs up to the end of the buffer, then on from its start.
+            std::ptrdiff_t position = at % length;
+            if (position < 0)
+                position += length;
+            std::size_t i = 0;
+            while (i < in.size()) {
+                const std::size_t run =
+                    std::min(in.size() - i, static_cast<std::size_t>(length - position));
+                float* target = out.data() + position;
+                const float* from = in.data() + i;
+                for (std::size_t k = 0; k < run; ++k)
+                    target[k] += from[k] * g;
+                i += run;
+                position = 0;
+            }
+        } else {
+            const std::ptrdiff_t first = std::max<std::ptrdiff_t>(0, -at);
+            const std::ptrdiff_t last = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(in.size()), length - at);
+            for (std::ptrdiff_t i = first; i < last; ++i)
+                out[static_cast<std::size_t>(at + i)] += in[static_cast<std::size_t>(i)] * g;
         }
     }
 }

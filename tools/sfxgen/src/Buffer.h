@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -32,8 +33,12 @@ public:
     /// Adds to one sample, the frame taken modulo the length (for seamless loops).
     void addWrapped(int channel, std::ptrdiff_t frame, float value);
 
+    /// The gains of the left and right side for a pan of -1 (left) .. +1 (right), by an
+    /// equal-power law: the centre is -3 dB on each side.
+    static std::array<float, 2> panGains(float pan);
+
     /// Mixes a mono source in at a frame offset. Into a stereo buffer the source is
-    /// panned with an equal-power law (pan -1 left .. +1 right).
+    /// panned with panGains.
     void mixMono(const Buffer& source, std::ptrdiff_t at, float gain, float pan = 0.0f, bool wrap = false);
     /// Mixes a buffer of the same channel count (or mono into any) at a frame offset.
     void mix(const Buffer& source, std::ptrdiff_t at, float gain, bool wrap = false);

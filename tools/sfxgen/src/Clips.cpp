@@ -71,7 +71,7 @@ LengthLimits lengthLimits(ClipKind kind)
     case ClipKind::Ambient:
         return {4.0, 10.0};
     case ClipKind::Music:
-        return {8.0, 30.0};
+        return {120.0, 180.0};
     case ClipKind::Effect:
     case ClipKind::Interface:
         return {0.05, 2.0};

@@ -19,7 +19,8 @@ float Delay::process(float input)
     const float delayed = line_[position_];
     dampState_ += dampCoefficient_ * (delayed - dampState_);
     line_[position_] = static_cast<float>(input + dampState_ * feedback_);
-    position_ = (position_ + 1) % line_.size();
+    if (++position_ == line_.size())
+        position_ = 0;
     return static_cast<float>(input + dampState_ * mix_);
 }
 

@@ -300,6 +300,56 @@ Buffer Instrument::note(double midi, double seconds, float velocity) const
         }
         return out;
     }
+    case Kind::Tom: {
+        const double length = 0.55 * decay_;
+        Buffer out = Buffer::ofSeconds(1, length);
+        Oscillator body(Waveform::Sine);
+        OnePoleFilter skin(OnePoleFilter::Mode::LowPass, 3000.0 * brightness_);
+        auto s = out.channel(0);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / kSampleRate;
+            const double f = hz * (1.0 + 0.5 * std::exp(-t / 0.025));
+            double x = body.next(f) * Envelope::strike(t, 0.001, 0.13 * decay_);
+            x += skin.process(noise.next()) * Envelope::strike(t, 0.0005, 0.012) * 0.35;
+            const double fade = std::clamp((length - t) / 0.04, 0.0, 1.0);
+            s[i] = static_cast<float>(std::tanh(1.3 * x) * fade * level);
+        }
+        return out;
+    }
+    case Kind::Crash: {
+        const double length = 2.4 * decay_;
+        Buffer out = Buffer::ofSeconds(1, length);
+        StateVariableFilter high(StateVariableFilter::Mode::HighPass, 3500.0 * brightness_, 0.7);
+        StateVariableFilter shimmer(StateVariableFilter::Mode::BandPass, 7500.0 * brightness_, 0.9);
+        auto s = out.channel(0);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / kSampleRate;
+            const float n = noise.next();
+            // A bright splash at the hit over a long, darker wash.
+            const double splash = Envelope::strike(t, 0.0005, 0.06);
+            const double wash = Envelope::strike(t, 0.004, 0.55 * decay_);
+            const double x = high.process(n) * (0.5 * wash + 0.6 * splash) + shimmer.process(n) * 0.45 * wash;
+            const double fade = std::clamp((length - t) / 0.08, 0.0, 1.0);
+            s[i] = static_cast<float>(x * fade * level);
+        }
+        return out;
+    }
+    case Kind::Sweep: {
+        const double length = gate + 0.03;
+        Buffer out = Buffer::ofSeconds(1, length);
+        StateVariableFilter band(StateVariableFilter::Mode::BandPass, 400.0, 2.5);
+        auto s = out.channel(0);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / kSampleRate;
+            const double x = std::min(t / gate, 1.0);
+            if (i % 16 == 0)
+                band.setCutoff(brightness_ * 300.0 * std::pow(30.0, x));
+            const double rise = 0.15 + 0.85 * x * x;
+            const double fade = std::clamp((length - t) / 0.03, 0.0, 1.0);
+            s[i] = static_cast<float>(band.process(noise.next()) * rise * fade * level);
+        }
+        return out;
+    }
     }
     return Buffer(1, 0);
 }

@@ -30,6 +30,9 @@ public:
         OpenHat,
         Clap,
         Shaker,
+        Tom,   ///< a drum body falling to its pitch, for fills
+        Crash, ///< a long washy cymbal for the start of a section
+        Sweep, ///< noise rising in pitch and level over the note, for a build-up
     };
 
     explicit Instrument(Kind kind, std::uint64_t seed = 1);

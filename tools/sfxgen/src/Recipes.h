@@ -13,7 +13,7 @@ Buffer bubblesInCave(Random& random);
 Buffer forest(Random& random);
 Buffer road(Random& random);
 
-// Music loops (stereo).
+// Music (stereo pieces of minutes that also loop).
 Buffer manDown(Random& random);
 Buffer deepBlue(Random& random);
 Buffer happyRock(Random& random);

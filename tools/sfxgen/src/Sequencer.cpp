@@ -2,11 +2,15 @@
 
 #include "Delay.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 namespace sfxgen {
 
@@ -66,20 +70,29 @@ void Sequencer::chord(int track, int step, std::initializer_list<double> midis, 
         note(track, step, midi, lengthSteps, velocity);
 }
 
-void Sequencer::pattern(int track, std::string_view hits, double midi)
+void Sequencer::chord(int track, int step, const std::vector<int>& midis, double lengthSteps, float velocity)
+{
+    for (int midi : midis)
+        note(track, step, midi, lengthSteps, velocity);
+}
+
+void Sequencer::pattern(int track, std::string_view hits, double midi) { pattern(track, 0, steps_, hits, midi); }
+
+void Sequencer::pattern(int track, int fromStep, int toStep, std::string_view hits, double midi, float velocity)
 {
     if (hits.empty())
         return;
-    for (int step = 0; step < steps_; ++step) {
-        const char c = hits[static_cast<std::size_t>(step) % hits.size()];
+    for (int step = std::max(fromStep, 0); step < std::min(toStep, steps_); ++step) {
+        const char c = hits[static_cast<std::size_t>(step - fromStep) % hits.size()];
         if (c == 'x')
-            note(track, step, midi, 1.0, 1.0f);
+            note(track, step, midi, 1.0, velocity);
         else if (c == 'o')
-            note(track, step, midi, 1.0, 0.55f);
+            note(track, step, midi, 1.0, 0.55f * velocity);
     }
 }
 
-void Sequencer::melody(int track, int startStep, int stepsPerToken, std::string_view tokens, float velocity)
+void Sequencer::melody(int track, int startStep, int stepsPerToken, std::string_view tokens, float velocity,
+                       int transpose)
 {
     int step = startStep;
     Event* last = nullptr;
@@ -110,7 +123,8 @@ void Sequencer::melody(int track, int startStep, int stepsPerToken, std::string_
                 std::abort();
             }
             auto& events = tracks_.at(static_cast<std::size_t>(track)).events;
-            events.push_back(Event{step, static_cast<double>(midi), static_cast<double>(stepsPerToken), velocity});
+            events.push_back(
+                Event{step, static_cast<double>(midi + transpose), static_cast<double>(stepsPerToken), velocity});
             last = &events.back();
         }
         step += stepsPerToken;
@@ -123,24 +137,47 @@ Buffer Sequencer::render(int channels) const
     Buffer mixBus(channels, length);
     const double stepSeconds = static_cast<double>(stepFrames_) / kSampleRate;
     for (const Track& track : tracks_) {
-        Buffer bus(channels, length);
+        // A track with an echo is gathered dry on its own (mono) bus first; the others go
+        // straight to the mix.
+        const bool echoed = track.echoSteps > 0.0;
+        Buffer bus = echoed ? Buffer(1, length) : Buffer();
+        std::map<std::tuple<double, double, float>, Buffer> rendered;
         for (const Event& e : track.events) {
-            // Held notes stop a little before the next step so repeated notes re-attack.
-            const Buffer sound = track.instrument.note(e.midi, e.lengthSteps * stepSeconds * 0.92, e.velocity);
+            auto it = rendered.find({e.midi, e.lengthSteps, e.velocity});
+            if (it == rendered.end()) {
+                // Held notes stop a little before the next step so repeated notes re-attack.
+                it = rendered
+                         .emplace(std::tuple{e.midi, e.lengthSteps, e.velocity},
+                                  track.instrument.note(e.midi, e.lengthSteps * stepSeconds * 0.92, e.velocity))
+                         .first;
+            }
             auto at = static_cast<std::ptrdiff_t>(static_cast<std::size_t>(e.step) * stepFrames_);
             if (e.step % 2 == 1)
                 at += static_cast<std::ptrdiff_t>(swing_ * static_cast<double>(stepFrames_));
-            bus.mixMono(sound, at, 1.0f, track.instrument.pan(), true);
+            if (echoed)
+                bus.mixMono(it->second, at, 1.0f, 0.0f, true);
+            else
+                mixBus.mixMono(it->second, at, 1.0f, track.instrument.pan(), true);
         }
-        if (track.echoSteps > 0.0) {
-            for (int c = 0; c < channels; ++c) {
-                // A slightly different echo time per side widens the stereo image.
-                Delay echo(track.echoSteps * stepSeconds * (c == 0 ? 1.0 : 1.015), track.echoFeedback, track.echoMix,
-                           5000.0);
-                echo.processLoop(bus.channel(c));
-            }
+        if (!echoed)
+            continue;
+        const auto dry = bus.channel(0);
+        const std::array<float, 2> sides = Buffer::panGains(track.instrument.pan());
+        for (int c = 0; c < channels; ++c) {
+            // A slightly different echo time per side widens the stereo image. The end of the
+            // loop runs through first to fill the echo, so its echoes sound at the start: as
+            // far back as a sound still rings in the echo above -140 dB.
+            const double echoSeconds = track.echoSteps * stepSeconds * (c == 0 ? 1.0 : 1.015);
+            Delay echo(echoSeconds, track.echoFeedback, track.echoMix, 5000.0);
+            const double repeats = std::log(1e-7) / std::log(std::clamp(track.echoFeedback, 0.01, 0.95));
+            const std::size_t prime = std::min(length, framesFor((repeats + 1.0) * echoSeconds));
+            for (std::size_t i = length - prime; i < length; ++i)
+                echo.process(dry[i]);
+            const float gain = channels == 2 ? sides[static_cast<std::size_t>(c)] : 1.0f;
+            auto out = mixBus.channel(c);
+            for (std::size_t i = 0; i < length; ++i)
+                out[i] += gain * echo.process(dry[i]);
         }
-        mixBus.mix(bus, 0, 1.0f);
     }
     return mixBus;
 }

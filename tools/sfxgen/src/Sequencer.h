@@ -8,9 +8,10 @@
 
 namespace sfxgen {
 
-/// A tiny step sequencer for music loops: tracks of one instrument each, notes placed
-/// on a grid of steps, rendered as a seamless loop (notes that ring past the end sound
-/// at the start, echoes wrap around too).
+/// A step sequencer for music loops: tracks of one instrument each, notes placed on a
+/// grid of steps, rendered as a seamless loop (notes that ring past the end sound at the
+/// start, echoes wrap around too). A note that recurs with the same pitch, length and
+/// velocity is rendered once per track, so pieces of minutes render in a moment.
 class Sequencer {
 public:
     /// bpm beats a minute, stepsPerBeat grid steps per beat, steps in the whole loop.
@@ -28,12 +29,19 @@ public:
 
     void note(int track, int step, double midi, double lengthSteps, float velocity = 1.0f);
     void chord(int track, int step, std::initializer_list<double> midis, double lengthSteps, float velocity = 1.0f);
+    /// The same chord from a list of MIDI numbers.
+    void chord(int track, int step, const std::vector<int>& midis, double lengthSteps, float velocity = 1.0f);
     /// Drum hits from a pattern string repeated over the loop: 'x' accent, 'o' soft, '.' rest.
     void pattern(int track, std::string_view hits, double midi = 60.0);
+    /// The same over the steps from fromStep up to (not including) toStep, the pattern
+    /// starting at fromStep; velocity scales both kinds of hit.
+    void pattern(int track, int fromStep, int toStep, std::string_view hits, double midi = 60.0,
+                 float velocity = 1.0f);
     /// A melody from whitespace-separated tokens starting at a step: a note name, "-"
     /// holding the previous note, "." a rest, "|" ignored (bar lines). Each token lasts
-    /// stepsPerToken steps.
-    void melody(int track, int startStep, int stepsPerToken, std::string_view tokens, float velocity = 1.0f);
+    /// stepsPerToken steps; every note is moved by transpose semitones.
+    void melody(int track, int startStep, int stepsPerToken, std::string_view tokens, float velocity = 1.0f,
+                int transpose = 0);
 
     std::size_t stepFrames() const { return stepFrames_; }
     std::size_t loopFrames() const { return stepFrames_ * static_cast<std::size_t>(steps_); }
