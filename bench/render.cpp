@@ -3,7 +3,7 @@
 //  - BM_RenderFrame: one frame (simulation, drawing, present, glFinish) in this process,
 //    on an OpenGL ES window of SDL's offscreen driver; with labels that stay, and with
 //    ten labels changing every frame.
-//  - BM_ColdStart: the runner from exec until it exits after its first presented frame.
+//  - BM_ColdStart: the runner from exec to its first shown frame (its log line) and to its exit.
 //  - BM_PeakMemory: the runner's peak resident memory over 300 frames.
 // The scene is written to a temporary asset folder (the game's shaders linked in), so the
 // runner reads the same one through TARVELO_ASSETS.
@@ -13,7 +13,6 @@
 #include <epoxy/gl.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,11 +140,32 @@ std::string Runner() {
     return (self.parent_path().parent_path() / "app" / "tarvelo").string();
 }
 
-/// Runs the runner on the bench scene; returns its exit status and fills its resource use.
-int RunRunner(int frames, rusage& usage, double& seconds) {
+/// The child's own peak resident memory in KB, from /proc (0 once it has gone). Its
+/// rusage would not do: a child started by vfork counts its parent's peak too.
+long PeakKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+/// What one run of the runner on the bench scene showed.
+struct RunnerRun {
+    int status = -1;
+    double seconds = 0.0;     // exec to exit
+    double firstFrameMs = -1;  // from its log: start to the first frame shown
+    long peakKb = 0;
+};
+
+/// Runs the runner on the bench scene for some frames.
+RunnerRun RunRunner(int frames) {
+    RunnerRun run;
     const std::string bin = Runner();
-    const std::string framesText = std::to_string(frames);
-    std::vector<std::string> args = {bin, "--scene", BenchScene(kSprites, kLabels, kPasses), "--frames", framesText};
+    const std::string log = BenchAssets() + "/runner.log";
+    std::vector<std::string> args = {bin, "--scene", BenchScene(kSprites, kLabels, kPasses), "--frames",
+                                     std::to_string(frames), "--log", log};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -164,11 +184,23 @@ int RunRunner(int frames, rusage& usage, double& seconds) {
     const auto t0 = std::chrono::steady_clock::now();
     const int spawned = posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    if (spawned != 0) return run;
     int status = 0;
-    wait4(pid, &status, 0, &usage);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (;;) {
+        run.peakKb = std::max(run.peakKb, PeakKb(pid));
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        usleep(2000);
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto at = line.find("first frame shown ");
+        if (at != std::string::npos) run.firstFrameMs = std::strtod(line.c_str() + at + 18, nullptr);
+    }
+    return run;
 }
 
 /// An engine drawing the bench scene into an offscreen-driver window at 540x960.
@@ -235,32 +267,33 @@ void BM_RenderFrameChangingLabels(benchmark::State& state) { RenderFrames(state,
 
 void BM_ColdStart(benchmark::State& state) {
     BenchAssets();
+    double firstFrame = 0.0;
     for (auto _ : state) {
-        rusage usage{};
-        double seconds = 0.0;
-        const int code = RunRunner(1, usage, seconds);
-        if (code != 0) {
-            state.SkipWithError(("the runner failed (" + Runner() + ", status " + std::to_string(code) + ")").c_str());
+        const RunnerRun run = RunRunner(1);
+        if (run.status != 0) {
+            state.SkipWithError(("the runner failed (" + Runner() + ", status " + std::to_string(run.status) + ")").c_str());
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(run.seconds);
+        firstFrame += run.firstFrameMs;
     }
+    // To the frame shown (to 10 ms, from the runner's log); the time above runs to the exit.
+    state.counters["first_frame_ms"] = firstFrame / static_cast<double>(state.iterations());
 }
 
 void BM_PeakMemory(benchmark::State& state) {
     BenchAssets();
-    double peakMb = 0.0;
+    long peakKb = 0;
     for (auto _ : state) {
-        rusage usage{};
-        double seconds = 0.0;
-        if (RunRunner(300, usage, seconds) != 0) {
+        const RunnerRun run = RunRunner(300);
+        if (run.status != 0) {
             state.SkipWithError("the runner failed");
             return;
         }
-        state.SetIterationTime(seconds);
-        peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+        state.SetIterationTime(run.seconds);
+        peakKb = std::max(peakKb, run.peakKb);
     }
-    state.counters["peak_MB"] = peakMb;
+    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
 }
 
 }  // namespace
