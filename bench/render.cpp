@@ -249,17 +249,19 @@ void RenderFrames(benchmark::State& state, int changingLabels) {
         glFinish();  // the whole frame's drawing, not just its commands
     };
     for (int i = 0; i < 60; ++i) frame();  // textures, shaders and label textures made
-    const uint64_t before = gAllocations.load();
+    uint64_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
+        const uint64_t before = gAllocations.load();
         frame();
+        allocations += gAllocations.load() - before;
         ++frames;
     }
     const engine::RenderSystem* rs = eng.Find<engine::RenderSystem>();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);  // real time
     state.counters["draws"] = rs ? rs->LastDrawCalls() : 0;
     state.counters["quads"] = rs ? rs->LastQuads() : 0;
-    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 
 void BM_RenderFrame(benchmark::State& state) { RenderFrames(state, 0); }

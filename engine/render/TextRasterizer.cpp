@@ -59,10 +59,15 @@ const Texture* TextRasterizer::Get(const Text& label, int pixelSize, int wrapWid
     e.pixelSize = pixelSize;
     e.wrap = wrapWidth;
     e.align = align;
-    Texture::Destroy(e.texture);
-    if (label.GetText().empty()) return nullptr;
+    if (label.GetText().empty()) {
+        Texture::Destroy(e.texture);
+        return nullptr;
+    }
     TTF_Font* font = Font(pixelSize);
-    if (!font) return nullptr;
+    if (!font) {
+        Texture::Destroy(e.texture);
+        return nullptr;
+    }
     TTF_SetFontWrappedAlign(font, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                   : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_LEFT);
@@ -72,10 +77,13 @@ const Texture* TextRasterizer::Get(const Text& label, int pixelSize, int wrapWid
     ++rasterizations_;
     if (!s) {
         Log::Error(std::string("render: text \"") + label.GetText() + "\": " + TTF_GetError());
+        Texture::Destroy(e.texture);
         return nullptr;
     }
-    Texture::FromSurface(s, e.texture, false);
+    // The label's texture is drawn into again: no new GL name, no new buffer.
+    const bool ok = DecodedImage::FromSurface(s, false, scratch_) && Texture::Upload(scratch_, e.texture);
     SDL_FreeSurface(s);
+    if (!ok) Texture::Destroy(e.texture);
     return e.texture.Valid() ? &e.texture : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Ref.h"
+#include "engine/render/gl/DecodedImage.h"
 #include "engine/render/gl/Texture.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -48,6 +49,7 @@ private:
     TTF_Font* Font(int pixelSize);
 
     std::unordered_map<const Text*, Entry> entries_;
+    DecodedImage scratch_;  // a label's pixels on their way to its texture, kept for reuse
     std::map<int, TTF_Font*> fonts_;
     bool ttfStarted_ = false;
     bool fontMissingLogged_ = false;

@@ -45,11 +45,13 @@ bool DecodedImage::FromSurface(const SDL_Surface* surface, bool mipmaps, Decoded
     const int w = surface->w;
     const int h = surface->h;
     const size_t row = static_cast<size_t>(w) * 4;
-    out = DecodedImage{};
+    // Reuses the storage `out` already has (labels are drawn again and again).
     out.width = w;
     out.height = h;
-    out.levels.emplace_back(row * static_cast<size_t>(h));
+    out.opaque = false;
+    out.levels.resize(1);
     std::vector<uint8_t>& px = out.levels[0];
+    px.resize(row * static_cast<size_t>(h));
     const Uint32 format = surface->format->format;
     bool opaque = true;
     if (format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_RGB24) {

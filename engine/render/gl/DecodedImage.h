@@ -17,7 +17,7 @@ struct DecodedImage {
     /// Level 0 first, then each half the size down to 1x1 (only level 0 without mipmaps).
     std::vector<std::vector<uint8_t>> levels;
 
-    /// Converts a surface (any format); false when it cannot.
+    /// Converts a surface (any format) into `out`, reusing its storage; false when it cannot.
     static bool FromSurface(const SDL_Surface* surface, bool mipmaps, DecodedImage& out);
     /// Reads a PNG file; false with the reason.
     static bool FromFile(const std::string& path, bool mipmaps, DecodedImage& out, std::string& error);

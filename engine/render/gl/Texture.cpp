@@ -14,8 +14,8 @@ bool Texture::FromSurface(SDL_Surface* surface, Texture& out, bool mipmaps) {
 
 bool Texture::Upload(const DecodedImage& image, Texture& out) {
     if (image.width <= 0 || image.height <= 0 || image.levels.empty()) return false;
-    GLuint id = 0;
-    glGenTextures(1, &id);
+    GLuint id = out.id;
+    if (!id) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int w = image.width;

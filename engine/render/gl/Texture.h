@@ -19,7 +19,8 @@ struct Texture {
     bool Valid() const { return id != 0; }
     /// Uploads a surface (any format) as a new texture, with mipmaps if asked; false when it cannot.
     static bool FromSurface(SDL_Surface* surface, Texture& out, bool mipmaps);
-    /// Uploads a decoded picture (all its levels) as a new texture.
+    /// Uploads a decoded picture (all its levels) as a new texture, or into `out`'s texture
+    /// when it has one (its size may change).
     static bool Upload(const DecodedImage& image, Texture& out);
     /// Deletes the GL texture (the context is current).
     static void Destroy(Texture& t);
