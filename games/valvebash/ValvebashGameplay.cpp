@@ -137,9 +137,8 @@ void ValvebashGameplay::OnDisable() {
 void ValvebashGameplay::OnFirstFrame() {
     if (automaticStart) StartGame();
     if (engine::Animator* a = counter ? counter->Anim() : nullptr) a->SetTrigger("start");
-    // The music loops on its channel for the whole game (a single pass would end during the tutorial);
-    // the disable step stops that loop.
-    if (Kestro::Sound::SoundManager* s = LiveSound()) s->OnPlayLoopShoot(SoundEnum::Rich_music);
+    // One pass of the piece (over two minutes) outlasts a game; the disable step stops it.
+    if (Kestro::Sound::SoundManager* s = LiveSound()) s->OnPlayOneShootMusic(SoundEnumMusic::Rich_music);
     Kestro::GameManager::OnFirstFrame();
     if (Tarvelo::Common::HUD* h = hud.get()) h->StartTutorial();
     enemiesDefeated.assign(enemyCountText.size(), 0);
