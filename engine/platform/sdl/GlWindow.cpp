@@ -17,8 +17,8 @@ bool GlWindow::Open(const WindowSpec& spec, std::string& error) {
     const char* envDriver = std::getenv("SDL_VIDEODRIVER");
     const bool chooseOffscreen = spec.preferOffscreenDriver && !videoWasUp && !(envDriver && *envDriver);
     if (chooseOffscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!started && chooseOffscreen) {
+    bool started = videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!started && chooseOffscreen && !videoWasUp) {
         // No offscreen driver in this SDL build: try the display's.
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -28,7 +28,6 @@ bool GlWindow::Open(const WindowSpec& spec, std::string& error) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
-    videoStarted_ = true;
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -40,6 +39,11 @@ bool GlWindow::Open(const WindowSpec& spec, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The GL library is loaded once (after the attributes, which choose EGL or GLX) and kept:
+    // SDL would unload it, and the driver, with the last GL window and load it again for
+    // the next, and leak checkers could no longer name the driver's frames.
+    static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLibraryHeld;
 
     int width = std::max(1, spec.width);
     int height = std::max(1, spec.height);
@@ -87,10 +91,7 @@ void GlWindow::Close() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
-    if (videoStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        videoStarted_ = false;
-    }
+    // SDL's video stays up until the process ends, for the same reason as the GL library.
     fullscreen_ = false;
 }
 

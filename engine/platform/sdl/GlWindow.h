@@ -29,7 +29,8 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    /// Starts SDL's video, opens the window and its context; false with a reason.
+    /// Starts SDL's video (once: it stays up until the process ends), opens the window and
+    /// its context; false with a reason.
     bool Open(const WindowSpec& spec, std::string& error);
     /// Destroys the context and the window (the renderer has released its GL objects first).
     void Close();
@@ -55,7 +56,6 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool videoStarted_ = false;
     bool visible_ = true;
     bool fullscreen_ = false;
     GlWindow* previous_ = nullptr;
