@@ -154,6 +154,14 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 void Input::Reset() {
+    // Room for every finger and key of a frame up front, so the first taps of a game allocate nothing.
+    touches_.reserve(16);
+    deferredUps_.reserve(16);
+    visible_.reserve(16);
+    captured_.reserve(16);
+    keysDown_.reserve(16);
+    keysUp_.reserve(16);
+    keysHeld_.reserve(16);
     touches_.clear();
     deferredUps_.clear();
     visible_.clear();
