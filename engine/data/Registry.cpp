@@ -67,6 +67,7 @@ void Registry::Finalize() {
         info->kind = p.kind;
         info->type = p.type;
         info->create = std::move(p.create);
+        info->index = t.types.size();
         p.describe(*info);
         TypeInfo* raw = info.get();
         t.byName[info->name] = raw;
@@ -96,6 +97,11 @@ std::vector<std::string> Registry::Names(TypeKind kind) {
         if (info->kind == kind) out.push_back(name);
     }
     return out;
+}
+
+size_t Registry::TypeCount() {
+    Finalize();
+    return T().types.size();
 }
 
 std::unique_ptr<Describable> Registry::Create(const TypeInfo& info) {

@@ -54,6 +54,8 @@ enum class TypeKind : uint8_t { Component, Asset };
 class TypeInfo {
 public:
     std::string name;
+    /// Dense number of the type, 0 to Registry::TypeCount() - 1, for per-type tables.
+    size_t index = 0;
     TypeKind kind = TypeKind::Component;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Describable>()> create;
@@ -84,6 +86,8 @@ public:
     static const TypeInfo* Of() { return Find(std::type_index(typeid(T))); }
     /// Every registered type name of a kind, sorted (for error messages).
     static std::vector<std::string> Names(TypeKind kind);
+    /// Number of registered types (components and assets).
+    static size_t TypeCount();
     /// Makes an instance of a registered type with its type description attached.
     static std::unique_ptr<Describable> Create(const TypeInfo& info);
     /// Attaches the description of an instance's dynamic type (components added in code).

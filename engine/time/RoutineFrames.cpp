@@ -18,9 +18,16 @@ struct FreeList {
 // Never destroyed: frames may be released during static destruction, and the
 // recycled blocks stay reachable for leak checkers.
 FreeList* Lists() {
-    static FreeList* lists = new FreeList[kClasses];
+    static FreeList* lists = [] {
+        auto* l = new FreeList[kClasses];
+        for (size_t i = 0; i < kClasses; ++i) l[i].blocks.reserve(64);  // the first releases allocate nothing
+        return l;
+    }();
     return lists;
 }
+
+// Made at start-up rather than at the first release, which may come in the middle of play.
+[[maybe_unused]] const FreeList* const kWarmLists = Lists();
 
 size_t ClassOf(size_t size) { return (size + kStep - 1) / kStep; }
 }  // namespace

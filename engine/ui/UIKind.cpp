@@ -1,6 +1,6 @@
 #include "engine/ui/UIKind.h"
 
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/data/Registry.h"
@@ -41,12 +41,14 @@ uint32_t Classify(const Component& c) {
 uint32_t UIKind::Of(const Component& c) {
     // A registered type's description stands for its dynamic type; unregistered ones are rare
     // (code-only helpers) and are looked at each time.
+    // The table is sized for every registered type at first use, so play never allocates here.
     const TypeInfo* type = c.Type();
     if (!type) return Classify(c);
-    static std::unordered_map<const TypeInfo*, uint32_t> known;
-    if (auto it = known.find(type); it != known.end()) return it->second;
-    const uint32_t k = Classify(c);
-    known.emplace(type, k);
+    constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+    static std::vector<uint32_t> known(Registry::TypeCount(), kUnknown);
+    if (type->index >= known.size()) return Classify(c);  // registered after the first use (tests)
+    uint32_t& k = known[type->index];
+    if (k == kUnknown) k = Classify(c);
     return k;
 }
 
