@@ -213,9 +213,9 @@ struct Setup {
     Setup(int sprites, int labels, int passes) {
         const std::string scene = BenchScene(sprites, labels, passes);
         engine::SceneLoader::SetAssetDir(BenchAssets());
-        engine::WindowSpec spec;
-        spec.preferOffscreenDriver = true;
-        if (!window.Open(spec, error)) return;
+        engine::WindowOptions options;
+        options.preferOffscreenDriver = true;
+        if (!window.Open(options, error)) return;
         engine::EngineConfig config;
         config.headless = false;  // draw and present every frame
         engine = std::make_unique<engine::Engine>(config);

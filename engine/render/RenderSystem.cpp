@@ -112,12 +112,12 @@ bool RenderSystem::EnsureDevice(std::string& error) {
         Offscreen& off = SharedOffscreen();
         if (!off.tried) {
             off.tried = true;
-            WindowSpec spec;
-            spec.width = 64;  // drawing goes to offscreen images; the window only holds the context
-            spec.height = 64;
-            spec.visible = false;
-            spec.preferOffscreenDriver = true;
-            off.ready = off.window.Open(spec, off.error) && off.device.Init(off.error);
+            WindowOptions options;
+            options.width = 64;  // drawing goes to offscreen images; the window only holds the context
+            options.height = 64;
+            options.visible = false;
+            options.preferOffscreenDriver = true;
+            off.ready = off.window.Open(options, off.error) && off.device.Init(off.error);
         }
         if (off.ready) {
             window_ = &off.window;

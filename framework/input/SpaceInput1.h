@@ -1,17 +1,12 @@
 #pragma once
-#include "framework/input/StandardInput.h"
+#include "framework/input/SpaceInput.h"
 
 namespace Kestro::Inputs {
 
-/// The same reader as SpaceInput, under a second name that scene data uses. Reports what a single touch lands on: when it begins, the object hit by a 3D ray from the main
-/// camera and the world point of the hit; when it ends, a touch end. Frames with two or more
-/// touches raise nothing.
-class SpaceInput1 : public StandardInput {
+/// The same reader as SpaceInput, under a second name that scene data uses.
+class SpaceInput1 : public SpaceInput {
 public:
     static void Describe(engine::TypeBuilder<SpaceInput1>& b);
-
-protected:
-    void OnUpdate() override;
 };
 
 }  // namespace Kestro::Inputs

@@ -11,11 +11,11 @@ GlWindow* GlWindow::current_ = nullptr;
 
 GlWindow::~GlWindow() { Close(); }
 
-bool GlWindow::Open(const WindowSpec& spec, std::string& error) {
+bool GlWindow::Open(const WindowOptions& options, std::string& error) {
     Close();
     const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     const char* envDriver = std::getenv("SDL_VIDEODRIVER");
-    const bool chooseOffscreen = spec.preferOffscreenDriver && !videoWasUp && !(envDriver && *envDriver);
+    const bool chooseOffscreen = options.preferOffscreenDriver && !videoWasUp && !(envDriver && *envDriver);
     if (chooseOffscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     bool started = videoWasUp || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!started && chooseOffscreen && !videoWasUp) {
@@ -45,9 +45,9 @@ bool GlWindow::Open(const WindowSpec& spec, std::string& error) {
     static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)glLibraryHeld;
 
-    int width = std::max(1, spec.width);
-    int height = std::max(1, spec.height);
-    if (spec.visible) {
+    int width = std::max(1, options.width);
+    int height = std::max(1, options.height);
+    if (options.visible) {
         // A window taller than the screen is shrunk, keeping its shape.
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -58,8 +58,8 @@ bool GlWindow::Open(const WindowSpec& spec, std::string& error) {
         }
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= spec.visible ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN) : SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    flags |= options.visible ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN) : SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error = std::string("SDL window: ") + SDL_GetError();
         Close();
@@ -73,8 +73,8 @@ bool GlWindow::Open(const WindowSpec& spec, std::string& error) {
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // Vsync paces a visible window; hidden ones draw as fast as they can.
-    SDL_GL_SetSwapInterval(spec.visible ? 1 : 0);
-    visible_ = spec.visible;
+    SDL_GL_SetSwapInterval(options.visible ? 1 : 0);
+    visible_ = options.visible;
     previous_ = current_;
     current_ = this;
     return true;

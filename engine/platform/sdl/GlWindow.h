@@ -8,7 +8,7 @@ struct SDL_Window;
 namespace engine {
 
 /// How to open a window with an OpenGL ES 3.0 context.
-struct WindowSpec {
+struct WindowOptions {
     /// Size in screen points (pixels on a screen without scaling).
     int width = 540;
     int height = 960;
@@ -31,7 +31,7 @@ public:
 
     /// Starts SDL's video (once: it stays up until the process ends), opens the window and
     /// its context; false with a reason.
-    bool Open(const WindowSpec& spec, std::string& error);
+    bool Open(const WindowOptions& options, std::string& error);
     /// Destroys the context and the window (the renderer has released its GL objects first).
     void Close();
     bool IsOpen() const { return window_ != nullptr; }

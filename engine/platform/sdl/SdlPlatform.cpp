@@ -21,11 +21,11 @@ SdlPlatform::~SdlPlatform() { window_.Close(); }
 
 bool SdlPlatform::Open(const EngineConfig& config, std::string& error) {
     (void)kRegistered;
-    WindowSpec spec;
-    spec.width = config.width;
-    spec.height = config.height;
-    spec.visible = true;
-    if (!window_.Open(spec, error)) return false;
+    WindowOptions options;
+    options.width = config.width;
+    options.height = config.height;
+    options.visible = true;
+    if (!window_.Open(options, error)) return false;
     Log::Write(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
                reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

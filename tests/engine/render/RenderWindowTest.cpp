@@ -14,11 +14,11 @@ class RenderWindow : public RenderTest {
 protected:
     /// A square window run (the offscreen driver when no display is chosen).
     bool OpenWindowRun() {
-        engine::WindowSpec spec;
-        spec.width = 600;
-        spec.height = 600;
-        spec.preferOffscreenDriver = true;
-        if (!window_.Open(spec, why_)) return false;
+        engine::WindowOptions options;
+        options.width = 600;
+        options.height = 600;
+        options.preferOffscreenDriver = true;
+        if (!window_.Open(options, why_)) return false;
         engine::EngineConfig config;
         config.headless = false;
         config.width = 600;

@@ -50,17 +50,17 @@ Buffer thump(double fromHz, double toHz, double sweepSeconds, double decay)
     return out;
 }
 
-Buffer noiseBurst(const NoiseBurst& spec)
+Buffer noiseBurst(const NoiseBurst& burst)
 {
-    Buffer out = Buffer::ofSeconds(1, spec.length);
-    Noise noise(spec.colour, spec.seed);
-    StateVariableFilter filter(spec.mode, spec.cutoff.at(0.0), spec.q);
+    Buffer out = Buffer::ofSeconds(1, burst.length);
+    Noise noise(burst.colour, burst.seed);
+    StateVariableFilter filter(burst.mode, burst.cutoff.at(0.0), burst.q);
     auto s = out.channel(0);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         if (i % 16 == 0)
-            filter.setCutoff(spec.cutoff.at(t));
-        s[i] = filter.process(noise.next()) * Envelope::strike(t, spec.attack, spec.decay);
+            filter.setCutoff(burst.cutoff.at(t));
+        s[i] = filter.process(noise.next()) * Envelope::strike(t, burst.attack, burst.decay);
     }
     fadeTail(out, 0.01);
     return out;

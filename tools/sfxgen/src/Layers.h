@@ -30,7 +30,7 @@ struct NoiseBurst {
     double length = 0.5;    ///< seconds; the burst is faded out over its last 10 ms
     std::uint64_t seed = 1;
 };
-Buffer noiseBurst(const NoiseBurst& spec);
+Buffer noiseBurst(const NoiseBurst& burst);
 
 /// A struck metal object: inharmonic partials (ratios to hz) with their own levels,
 /// the higher ones ringing shorter, and a bright tick on the strike.
