@@ -1,4 +1,4 @@
-// Animation in steady play. BM_Animators: 200 animation controllers, each looping a one-second
+// Animation in steady play. BM_Animations: 200 animation controllers, each looping a one-second
 // clip with 3 curves (a child's position.y and scale.x, the object's rotation.z) and one event,
 // at a spread of speeds. BM_Tweens: 200 objects, each running a sequence of two moves that
 // starts itself again from its completion. Each iteration is one animation step of a 1/60 s
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/animation/Tween.h"
 #include "engine/animation/TweenSystem.h"
 #include "engine/app/Engine.h"
@@ -70,11 +70,11 @@ struct Shuttle {
     }
 };
 
-void BM_Animators(benchmark::State& state) {
+void BM_Animations(benchmark::State& state) {
     engine::Engine eng;
     std::string error;
-    std::shared_ptr<const engine::AnimatorController> controller =
-        engine::AnimatorController::Parse("bench", "animators/bench.json", kController, error);
+    std::shared_ptr<const engine::AnimationController> controller =
+        engine::AnimationController::Parse("bench", "controllers/bench.json", kController, error);
     if (!controller) {
         state.SkipWithError(error.c_str());
         return;
@@ -82,8 +82,8 @@ void BM_Animators(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) {
         engine::Object* o = eng.GetWorld().CreateObject("Animated " + std::to_string(i));
         eng.GetWorld().CreateObject("Body", o);
-        o->AddComponent<BenchBeat>();
-        auto* a = o->AddComponent<engine::Animator>();
+        o->AttachComponent<BenchBeat>();
+        auto* a = o->AttachComponent<engine::Animation>();
         a->speed = 0.5f + static_cast<float>(i % 7) * 0.25f;
         a->SetController(controller);
     }
@@ -99,9 +99,9 @@ void BM_Animators(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
     state.counters["events/frame"] =
         static_cast<double>(BenchBeat::beats - beatsBefore) / static_cast<double>(frames);
-    state.counters["animators"] = static_cast<double>(animation->AnimatorCount());
+    state.counters["animations"] = static_cast<double>(animation->AnimationCount());
 }
-BENCHMARK(BM_Animators)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Animations)->Unit(benchmark::kMicrosecond);
 
 void BM_Tweens(benchmark::State& state) {
     engine::Engine eng;

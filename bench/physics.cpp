@@ -13,12 +13,12 @@
 
 #include "engine/app/Engine.h"
 #include "engine/math/Random.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/BoxShape2D.h"
+#include "engine/physics/CircleShape2D.h"
 #include "engine/physics/ContactInfo.h"
-#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/EdgeShape2D.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Body2D.h"
 #include "engine/time/Time.h"
 
 // The counting allocator hands out malloc'd blocks, so its deletes free them.
@@ -70,27 +70,27 @@ constexpr double kStep = engine::Time::kStep;
 class ContactCounter : public engine::Component {
 public:
     static int64_t heard;
-    void OnTriggerEnter2D(const engine::ContactInfo&) override { ++heard; }
-    void OnTriggerExit2D(const engine::ContactInfo&) override { ++heard; }
-    void OnCollisionEnter2D(const engine::ContactInfo&) override { ++heard; }
-    void OnCollisionExit2D(const engine::ContactInfo&) override { ++heard; }
+    void OnTriggerBegin(const engine::ContactInfo&) override { ++heard; }
+    void OnTriggerEnd(const engine::ContactInfo&) override { ++heard; }
+    void OnContactBegin(const engine::ContactInfo&) override { ++heard; }
+    void OnContactEnd(const engine::ContactInfo&) override { ++heard; }
 };
 int64_t ContactCounter::heard = 0;
 
 engine::Object* Inactive(engine::World& world, const std::string& name, engine::Vec3 at) {
     engine::Object* o = world.CreateObject(name);
-    o->SetActive(false);
+    o->Switch(false);
     o->SetPosition(at);
     return o;
 }
 
 void Wall(engine::World& world, engine::Vec2 a, engine::Vec2 b) {
     engine::Object* o = Inactive(world, "Wall", {0, 0, 0});
-    auto* edge = o->AddComponent<engine::EdgeCollider2D>();
+    auto* edge = o->AttachComponent<engine::EdgeShape2D>();
     edge->SetPoints({a, b});
     edge->SetFriction(0.0f);
-    edge->SetBounciness(1.0f);
-    o->SetActive(true);
+    edge->SetRestitution(1.0f);
+    o->Switch(true);
 }
 
 void Measure(benchmark::State& state, engine::PhysicsSystem& physics) {
@@ -126,25 +126,25 @@ void BM_PhysicsStep(benchmark::State& state) {
     for (int i = 0; i < kZones; ++i) {
         engine::Object* zone = Inactive(world, "Zone " + std::to_string(i),
                                         {engine::Random::Range(-15.0f, 15.0f), engine::Random::Range(-15.0f, 15.0f), 0});
-        zone->AddComponent<engine::BoxCollider2D>()->SetSize({3.0f, 3.0f});
-        zone->GetComponent<engine::BoxCollider2D>()->SetTrigger(true);
-        zone->AddComponent<ContactCounter>();
-        zone->SetActive(true);
+        zone->AttachComponent<engine::BoxShape2D>()->SetSize({3.0f, 3.0f});
+        zone->FindComponent<engine::BoxShape2D>()->SetTrigger(true);
+        zone->AttachComponent<ContactCounter>();
+        zone->Switch(true);
     }
     for (int i = 0; i < kBodies; ++i) {
         engine::Object* o = Inactive(world, "Body " + std::to_string(i),
                                      {engine::Random::Range(-19.0f, 19.0f), engine::Random::Range(-19.0f, 19.0f), 0});
-        auto* rb = o->AddComponent<engine::Rigidbody2D>();
+        auto* rb = o->AttachComponent<engine::Body2D>();
         rb->SetVelocity({engine::Random::Range(-4.0f, 4.0f), engine::Random::Range(-4.0f, 4.0f)});
-        auto* ball = o->AddComponent<engine::CircleCollider2D>();
+        auto* ball = o->AttachComponent<engine::CircleShape2D>();
         ball->SetRadius(0.3f);
         ball->SetFriction(0.0f);
-        ball->SetBounciness(1.0f);
-        auto* sense = o->AddComponent<engine::CircleCollider2D>();
+        ball->SetRestitution(1.0f);
+        auto* sense = o->AttachComponent<engine::CircleShape2D>();
         sense->SetRadius(0.6f);
         sense->SetTrigger(true);
-        o->AddComponent<ContactCounter>();
-        o->SetActive(true);
+        o->AttachComponent<ContactCounter>();
+        o->Switch(true);
     }
     Measure(state, *physics);
 }
@@ -155,18 +155,18 @@ void BM_PhysicsPile(benchmark::State& state) {
     engine::World& world = eng.GetWorld();
     engine::PhysicsSystem* physics = eng.Find<engine::PhysicsSystem>();
     engine::Object* floor = Inactive(world, "Floor", {0, -1, 0});
-    floor->AddComponent<engine::BoxCollider2D>()->SetSize({60.0f, 2.0f});
-    floor->SetActive(true);
+    floor->AttachComponent<engine::BoxShape2D>()->SetSize({60.0f, 2.0f});
+    floor->Switch(true);
     for (int i = 0; i < kBodies; ++i) {
         engine::Object* o = Inactive(world, "Crate " + std::to_string(i),
                                      {static_cast<float>(i % 50) - 25.0f, 1.0f + static_cast<float>(i / 50) * 1.2f, 0});
-        o->AddComponent<engine::Rigidbody2D>();
-        o->AddComponent<engine::BoxCollider2D>()->SetSize({0.8f, 0.8f});
-        auto* sense = o->AddComponent<engine::CircleCollider2D>();
+        o->AttachComponent<engine::Body2D>();
+        o->AttachComponent<engine::BoxShape2D>()->SetSize({0.8f, 0.8f});
+        auto* sense = o->AttachComponent<engine::CircleShape2D>();
         sense->SetRadius(0.5f);
         sense->SetTrigger(true);
-        o->AddComponent<ContactCounter>();
-        o->SetActive(true);
+        o->AttachComponent<ContactCounter>();
+        o->Switch(true);
     }
     Measure(state, *physics);
 }

@@ -104,7 +104,7 @@ std::string BenchScene(int spriteCount, int labelCount, int passCount) {
   {"name": "Main Camera", "position": [0, 0, -10], "components": [
     {"type": "Camera", "backgroundColor": [0.2, 0.3, 0.4, 1]},
     {"type": "PostProcessStack", "passes": [)" + passList + R"(]}]},
-  {"name": "Background", "components": [{"type": "SpriteRenderer", "sprite": "Valvebash/background", "sortingLayer": -1}]})";
+  {"name": "Background", "components": [{"type": "Sprite", "sprite": "Valvebash/background", "sortingLayer": -1}]})";
     for (int i = 0; i < spriteCount; ++i) {
         const int k = static_cast<int>(rng.Next() * 8.0f) % 8;
         const float x = (rng.Next() - 0.5f) * 5.4f;
@@ -113,7 +113,7 @@ std::string BenchScene(int spriteCount, int labelCount, int passCount) {
         s += ",\n  {\"name\": \"S" + std::to_string(i) + "\", \"position\": [" + std::to_string(x) + ", " +
              std::to_string(y) + ", 0], \"rotation\": [0, 0, " + std::to_string(turn) + "], \"scale\": [" +
              std::to_string(scales[k]) + ", " + std::to_string(scales[k]) +
-             ", 1], \"components\": [{\"type\": \"SpriteRenderer\", \"sprite\": \"" + sprites[k] +
+             ", 1], \"components\": [{\"type\": \"Sprite\", \"sprite\": \"" + sprites[k] +
              "\", \"sortingOrder\": " + std::to_string(i % 4) + "}]}";
     }
     s += R"(,
@@ -122,7 +122,7 @@ std::string BenchScene(int spriteCount, int labelCount, int passCount) {
         const int col = i % 5;
         const int row = i / 5;
         s += std::string(i ? "," : "") + "\n    {\"name\": \"L" + std::to_string(i) +
-             "\", \"components\": [{\"type\": \"UIRect\", \"anchorMin\": [0, 0], \"anchorMax\": [0, 0], \"pivot\": [0, 0], "
+             "\", \"components\": [{\"type\": \"Placement\", \"anchorMin\": [0, 0], \"anchorMax\": [0, 0], \"pivot\": [0, 0], "
              "\"anchoredPosition\": [" + std::to_string(8 + col * 106) + ", " + std::to_string(40 + row * 90) +
              "], \"sizeDelta\": [100, 40]}, {\"type\": \"Text\", \"text\": \"Label " + std::to_string(i) +
              "\", \"fontSize\": 18, \"alignment\": \"MiddleCenter\"}]}";
@@ -240,7 +240,7 @@ void RenderFrames(benchmark::State& state, int changingLabels) {
     engine::Engine& eng = *setup.engine;
     std::vector<engine::Text*> labels;
     for (int i = 0; i < changingLabels; ++i) {
-        labels.push_back(eng.GetWorld().FindPath("HUD/L" + std::to_string(i))->GetComponent<engine::Text>());
+        labels.push_back(eng.GetWorld().FindPath("HUD/L" + std::to_string(i))->FindComponent<engine::Text>());
     }
     int64_t value = 0;
     auto frame = [&] {

@@ -83,8 +83,8 @@ public:
         }
         if (driver_->ActiveEnemies() > 0) return;
         for (engine::Object* o : breaches_) {
-            Breach* b = o->GetComponent<Breach>();
-            if (b && b->IsOpen() && o->ActiveInHierarchy()) {
+            Breach* b = o->FindComponent<Breach>();
+            if (b && b->IsOpen() && o->IsOn()) {
                 Press(o->Position() + engine::Vec3{0.0f, 0.3f, 0.0f});
                 breach_ = b;
                 tap_ = true;
@@ -93,7 +93,7 @@ public:
         }
     }
     void Press(engine::Vec3 world) {
-        const engine::Vec3 p = camera_->WorldToScreenPoint(world);
+        const engine::Vec3 p = camera_->WorldToScreen(world);
         at_ = {p.x, p.y};
         engine::Input::FingerDown(kFinger, at_);
         down_ = true;
@@ -138,10 +138,10 @@ void BM_ValvebashBusiestPhase(benchmark::State& state) {
         state.SkipWithError("Valvebash refused");
         return;
     }
-    auto* gameplay = manager->GetComponent<ValvebashGameplay>();
-    auto* pool = manager->GetComponent<Tarvelo::Valvebash::BreachPool>();
-    auto* fuel = world.FindPath("GameUI/FuelBar")->GetComponent<Kestro::Tools::Bar>();
-    world.FindObject("HUD")->GetComponent<Tarvelo::Common::HUD>()->DisableTutorial();
+    auto* gameplay = manager->FindComponent<ValvebashGameplay>();
+    auto* pool = manager->FindComponent<Tarvelo::Valvebash::BreachPool>();
+    auto* fuel = world.FindPath("GameUI/FuelBar")->FindComponent<Kestro::Tools::Bar>();
+    world.FindObject("HUD")->FindComponent<Tarvelo::Common::HUD>()->DisableTutorial();
     Breach::OnLeakFixed.Subscribe(Breach::StatusEvent::Function(&CountFix));
     BenchPlayer player;
     player.driver_ = gameplay->Whacamole();

@@ -120,7 +120,7 @@ void BM_WhacAmoleDriver(benchmark::State& state) {
             state.SkipWithError("whac_bench refused");
             return;
         }
-        gDriver = eng.GetWorld().FindObject("WhacAmole")->GetComponent<WhacAmoleBehaviour>();
+        gDriver = eng.GetWorld().FindObject("WhacAmole")->FindComponent<WhacAmoleBehaviour>();
         gDriver->StartGame();
         int64_t frame = 0;
         for (; frame < 40000; ++frame) {

@@ -17,12 +17,12 @@ void Counter::Describe(engine::TypeBuilder<Counter>& b) {
 }
 
 void Counter::Check(const Counter& c, engine::ValidationReport& report) {
-    if (!c.GetObject().GetComponent<engine::Animator>()) report.Fail("", "needs an Animator on its object (the countdown)");
+    if (!c.GetObject().FindComponent<engine::Animation>()) report.Fail("", "needs an Animation on its object (the countdown)");
 }
 
 void Counter::OnCreate() {
-    anim = GetComponent<engine::Animator>();
-    if (!anim) engine::Log::Error("Counter on " + GetObject().Path() + ": no Animator; the countdown cannot start");
+    anim = FindComponent<engine::Animation>();
+    if (!anim) engine::Log::Error("Counter on " + GetObject().Path() + ": no Animation; the countdown cannot start");
 }
 
 void Counter::SetTextCounter(const std::string& _t) {

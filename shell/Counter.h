@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
@@ -25,7 +25,7 @@ public:
     engine::Ref<engine::Text> textCounter;
 
     /// The animation controller on its own object (found at creation); set its trigger "start".
-    engine::Animator* Anim() const { return anim.get(); }
+    engine::Animation* Anim() const { return anim.get(); }
     /// Called by the countdown animation: the label's text becomes `_t`.
     void SetTextCounter(const std::string& _t);
     /// Called by the countdown animation at its end: raises OnCounterEnded.
@@ -39,7 +39,7 @@ protected:
 private:
     static void Check(const Counter& c, engine::ValidationReport& report);
     void SetTextCounterOperation(std::string t) { SetTextCounter(t); }
-    engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::Animation> anim;
 };
 
 }  // namespace Tarvelo::Common

@@ -7,7 +7,7 @@ namespace Tarvelo::Common {
 namespace {
 void Show(engine::Ref<engine::Object>* fondo, bool visible) {
     engine::Object* o = fondo ? fondo->get() : nullptr;
-    if (o && !o->IsDestroyed()) o->SetActive(visible);
+    if (o && !o->IsDestroyed()) o->Switch(visible);
 }
 }  // namespace
 

@@ -39,7 +39,7 @@ void GameImage::Describe(engine::TypeBuilder<GameImage>& b) {
 namespace {
 void Show(const engine::Ref<engine::Object>& o, bool visible) {
     engine::Object* object = o.get();
-    if (object && !object->IsDestroyed()) object->SetActive(visible);
+    if (object && !object->IsDestroyed()) object->Switch(visible);
 }
 }  // namespace
 

@@ -31,19 +31,19 @@ void HUD::Describe(engine::TypeBuilder<HUD>& b) {
 }
 
 void HUD::OnCreate() {
-    if (engine::Object* menu = gameOverMenu.get()) menu->SetActive(false);
+    if (engine::Object* menu = gameOverMenu.get()) menu->Switch(false);
     myTimeScale = engine::Time::TimeScale();
     isInPause = false;
 }
 
 void HUD::Trigger(const char* name) {
-    if (engine::Animator* a = myAnimation.get()) a->SetTrigger(name);
+    if (engine::Animation* a = myAnimation.get()) a->SetTrigger(name);
 }
 
 void HUD::ShowGameOver() {
     Kestro::Sound::SoundManager* sound = Kestro::Sound::SoundManager::Instance;
     if (sound && !sound->IsDestroyed()) sound->OnPlayOneShootUI(SoundEnumUI::fd1);
-    if (engine::Object* menu = gameOverMenu.get()) menu->SetActive(true);
+    if (engine::Object* menu = gameOverMenu.get()) menu->Switch(true);
     Trigger("Down");
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
@@ -28,7 +28,7 @@ public:
     /// The game-over panel; hidden at creation.
     engine::Ref<engine::Object> gameOverMenu;
     /// Drives the panels: triggers "Down", "Up", "Pause", "StartTutorial", "DisableTutorial".
-    engine::Ref<engine::Animator> myAnimation;
+    engine::Ref<engine::Animation> myAnimation;
     /// Whether the HUD has paused the game.
     bool isInPause = false;
     /// The global time scale found at creation, restored when the game resumes.

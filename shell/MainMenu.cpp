@@ -67,13 +67,13 @@ void MainMenu::OnFirstFrame() {
 }
 
 void MainMenu::InitButton() {
-    if (engine::Animator* a = myAnimation.get()) a->SetTrigger("UpInicio");
+    if (engine::Animation* a = myAnimation.get()) a->SetTrigger("UpInicio");
 }
 
 float MainMenu::WheelAngle() const {
     const engine::Object* wheel = tubos.get();
     if (!wheel) return 0.0f;
-    float z = wheel->LocalEulerAngles().z;
+    float z = wheel->LocalAngles().z;
     // A wheel a hair short of a full turn is at 0, not at 360: the turns' end tests rely on it.
     if (z > 359.0f) z -= 360.0f;
     return z;
@@ -87,9 +87,9 @@ void MainMenu::Step(float degrees) {
 
 void MainMenu::Snap(float limit) {
     if (engine::Object* wheel = tubos.get()) {
-        const engine::Vec3 e = wheel->LocalEulerAngles();
+        const engine::Vec3 e = wheel->LocalAngles();
         const engine::Vec3 p = wheel->LocalPosition();
-        wheel->SetLocalEulerAngles({e.x, e.y, limit});
+        wheel->SetLocalAngles({e.x, e.y, limit});
         wheel->SetLocalPosition(p);
     }
     turning_ = false;
@@ -171,7 +171,7 @@ void MainMenu::OnRightSwipe() {
 
 void MainMenu::ChangeGameImage(TypeOfGame type) {
     for (size_t i = 0; i < kCards && i < myGameImage.size(); ++i) {
-        if (GameImage* card = myGameImage[i].get()) card->GetObject().SetActive(false);
+        if (GameImage* card = myGameImage[i].get()) card->GetObject().Switch(false);
     }
     const auto index = static_cast<size_t>(type);
     GameImage* shown = index < myGameImage.size() ? myGameImage[index].get() : nullptr;
@@ -179,7 +179,7 @@ void MainMenu::ChangeGameImage(TypeOfGame type) {
         engine::Log::Write("MainMenu: no card for game " + std::to_string(static_cast<int>(type)));
         return;
     }
-    shown->GetObject().SetActive(true);
+    shown->GetObject().Switch(true);
 }
 
 }  // namespace Tarvelo::Common

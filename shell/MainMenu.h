@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
@@ -24,7 +24,7 @@ public:
     static constexpr float kStep = 10.0f;
 
     /// The menu's own animations; InitButton sets its trigger "UpInicio".
-    engine::Ref<engine::Animator> myAnimation;
+    engine::Ref<engine::Animation> myAnimation;
     /// The wheel; only its z angle changes.
     engine::Ref<engine::Object> tubos;
     /// Seconds of game time between two 10-degree steps of a turn.

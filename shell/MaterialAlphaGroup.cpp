@@ -15,13 +15,13 @@ void MaterialAlphaGroup::Describe(engine::TypeBuilder<MaterialAlphaGroup>& b) {
 }
 
 void MaterialAlphaGroup::Check(const MaterialAlphaGroup& m, engine::ValidationReport& report) {
-    if (!m.group && !m.GetObject().GetComponent<engine::CanvasGroup>()) {
-        report.Fail("group", "is unset and the object has no CanvasGroup to fade");
+    if (!m.group && !m.GetObject().FindComponent<engine::FadeGroup>()) {
+        report.Fail("group", "is unset and the object has no FadeGroup to fade");
     }
 }
 
 void MaterialAlphaGroup::OnCreate() {
-    if (!group) group = GetComponent<engine::CanvasGroup>();
+    if (!group) group = FindComponent<engine::FadeGroup>();
 }
 
 void MaterialAlphaGroup::OnEnable() { Apply(); }
@@ -31,7 +31,7 @@ void MaterialAlphaGroup::OnUpdate() { Apply(); }
 void MaterialAlphaGroup::Apply() {
     if (!material) return;
     const engine::Color c = material->color;
-    if (engine::CanvasGroup* g = group.get()) g->alpha = std::clamp(c.a, 0.0f, 1.0f);
+    if (engine::FadeGroup* g = group.get()) g->alpha = std::clamp(c.a, 0.0f, 1.0f);
     if (engine::Image* i = image.get()) i->SetColor({c.r, c.g, c.b, 1.0f});
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 #include "engine/render/Material.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 
 namespace Tarvelo::Common {
@@ -17,7 +17,7 @@ public:
     /// The material whose colour is shown.
     engine::Material* material = nullptr;
     /// The canvas group faded; when unset, the one on this object.
-    engine::Ref<engine::CanvasGroup> group;
+    engine::Ref<engine::FadeGroup> group;
     /// An image tinted with the colour's r, g and b (alpha 1), or none.
     engine::Ref<engine::Image> image;
 

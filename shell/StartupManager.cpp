@@ -36,7 +36,7 @@ void StartupManager::OnFirstFrame() {
     GameManager* product = GameManager::Instance();
     product->SetSoundManager(Serving(soundManager));
     product->SetCharTransition(Serving(transition));
-    Invoke("ChangeScene", kChangeDelay);
+    CallLater("ChangeScene", kChangeDelay);
 }
 
 void StartupManager::ChangeScene() {

@@ -116,7 +116,7 @@ void WhacAmoleBehaviour::OnCreate() {
                                " is not set; no pool for it");
             continue;
         }
-        Pool* pool = GetObject().AddComponent<Pool>();
+        Pool* pool = GetObject().AttachComponent<Pool>();
         pool->initialObjects = 3;
         pool->canSpawn = true;
         pool->objectTemplate = t;

@@ -90,14 +90,14 @@ void WhacAmoleCore::InstantiateEnemy(EnemyCallback _afterHidAndNotDefeatEnemyCal
     if (!freeSpots.empty()) {
         Spot* spot = freeSpots[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(freeSpots.size())))];
         engine::Object* enemyObject = GetRandomLeveledEnemy();
-        WhacAmoleEnemy* enemy = enemyObject ? enemyObject->GetComponent<WhacAmoleEnemy>() : nullptr;
+        WhacAmoleEnemy* enemy = enemyObject ? enemyObject->FindComponent<WhacAmoleEnemy>() : nullptr;
         if (enemy) {
-            enemyObject->SetActive(true);
+            enemyObject->Switch(true);
             spot->SetEnemy(*enemy, _afterHidAndNotDefeatEnemyCallback);
             if (frequencyRange) timeToWait = frequencyRange->GetRandom();
         } else if (enemyObject) {
             // A copy that cannot be an enemy goes back to its pool rather than stay out for good.
-            enemyObject->SetActive(false);
+            enemyObject->Switch(false);
             engine::Log::Error(enemyObject->Name() + " has no Kestro.BaseGames.WhacAmole.WhacAmoleEnemy; not released");
         } else {
             engine::Log::Write("¡NO SE SPAWNEÓ ENEMIGO!");

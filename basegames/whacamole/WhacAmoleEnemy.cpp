@@ -29,7 +29,7 @@ void WhacAmoleEnemy::Activate(Spot& _spot) {
 void WhacAmoleEnemy::Deactivate() {
     engine::Log::Write("Ejecutando Deactivate en whacAmoleEnemy");
     active = false;
-    GetObject().SetActive(false);
+    GetObject().Switch(false);
 }
 
 void WhacAmoleEnemy::Defeated() {

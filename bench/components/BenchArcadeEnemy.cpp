@@ -27,7 +27,7 @@ void BenchArcadeEnemy::OnUpdate() {
     outFor += engine::Time::DeltaTime();
 }
 
-void BenchArcadeEnemy::OnTriggerEnter2D(const engine::ContactInfo& contact) {
+void BenchArcadeEnemy::OnTriggerBegin(const engine::ContactInfo& contact) {
     if (contact.isTrigger) ++enters;
 }
 

@@ -24,7 +24,7 @@ public:
     float outFor = 0.0f;
 
     static void Describe(engine::TypeBuilder<BenchArcadeEnemy>& b);
-    void OnTriggerEnter2D(const engine::ContactInfo& contact) override;
+    void OnTriggerBegin(const engine::ContactInfo& contact) override;
 
 protected:
     void OnEnable() override;

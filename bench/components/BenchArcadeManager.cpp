@@ -11,7 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
 #include "engine/math/Random.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/Shape2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
@@ -85,7 +85,7 @@ void BenchArcadeManager::OnFirstFrame() {
     prefixes_.clear();
     if (engine::Object* root = labels.get()) {
         std::vector<engine::Text*> found;
-        root->GetComponentsInChildren<engine::Text>(found, true);
+        root->FindComponentsInTree<engine::Text>(found, true);
         for (engine::Text* t : found) {
             labels_.emplace_back(t);
             prefixes_.push_back(t->GetText());
@@ -94,7 +94,7 @@ void BenchArcadeManager::OnFirstFrame() {
     tweenLegs_.clear();
     if (engine::Object* root = movers.get()) {
         std::vector<BenchArcadeTweener*> found;
-        root->GetComponentsInChildren<BenchArcadeTweener>(found, true);
+        root->FindComponentsInTree<BenchArcadeTweener>(found, true);
         for (BenchArcadeTweener* t : found) tweenLegs_.push_back(t->duration);
     }
     StartRoutine(Spawner());
@@ -142,8 +142,8 @@ void BenchArcadeManager::Spawn() {
     }
     Slot& s = slots_[static_cast<size_t>(slot)];
     enemy->SetPosition({s.center.x, s.center.y, enemyDepth});
-    if (auto* e = enemy->GetComponent<BenchArcadeEnemy>()) e->area = slot;
-    enemy->SetActive(true);
+    if (auto* e = enemy->FindComponent<BenchArcadeEnemy>()) e->area = slot;
+    enemy->Switch(true);
     s.occupant = engine::Ref<engine::Object>(enemy);
     s.pool = pool;
     ++outPerPool_[static_cast<size_t>(pool)];
@@ -152,7 +152,7 @@ void BenchArcadeManager::Spawn() {
     maxOut_ = std::max(maxOut_, out_);
     shown_[(shownHead_ + shownCount_) % shown_.size()] = slot;
     ++shownCount_;
-    Invoke("HideOldest", showTime);
+    CallLater("HideOldest", showTime);
 }
 
 void BenchArcadeManager::HideOldest() {
@@ -162,8 +162,8 @@ void BenchArcadeManager::HideOldest() {
     --shownCount_;
     Slot& s = slots_[static_cast<size_t>(slot)];
     if (engine::Object* o = s.occupant.get()) {
-        if (auto* e = o->GetComponent<BenchArcadeEnemy>()) e->area = -1;
-        o->SetActive(false);
+        if (auto* e = o->FindComponent<BenchArcadeEnemy>()) e->area = -1;
+        o->Switch(false);
         ++hides_;
     }
     s.occupant.reset();
@@ -186,7 +186,7 @@ void BenchArcadeManager::Query() {
     if (slots_.empty()) return;
     ++queries_;
     const Slot& s = slots_[static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(slots_.size())))];
-    const engine::Collider2D* c = engine::Physics2D::OverlapPoint(s.center);
+    const engine::Shape2D* c = engine::Physics2D::OverlapPoint(s.center);
     const engine::Object* found = c ? &c->GetObject() : nullptr;
     // The enemy there is in front of its area; an empty area finds itself.
     if (const engine::Object* enemy = s.occupant.get()) {

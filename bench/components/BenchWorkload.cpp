@@ -39,7 +39,7 @@ engine::Routine BenchWaiter::Loop() {
 
 void BenchRepeater::Describe(engine::TypeBuilder<BenchRepeater>& b) { b.Operation("Tick", &BenchRepeater::Tick); }
 
-void BenchRepeater::OnFirstFrame() { InvokeRepeating("Tick", 0.1f, 0.1f); }
+void BenchRepeater::OnFirstFrame() { CallRepeating("Tick", 0.1f, 0.1f); }
 
 void BenchComponents::Describe(engine::TypeBuilder<BenchComponents>& b) {
     b.Field("movers", &BenchComponents::movers).Field("waiters", &BenchComponents::waiters).Field("repeaters", &BenchComponents::repeaters);
@@ -53,9 +53,9 @@ void BenchComponents::ResetCounters() {
 
 void BenchComponents::Build(engine::Object& root, int movers, int waiters, int repeaters) {
     engine::World& w = engine::World::Current();
-    for (int i = 0; i < movers; ++i) w.CreateObject("Mover", &root)->AddComponent<BenchMover>();
-    for (int i = 0; i < waiters; ++i) w.CreateObject("Waiter", &root)->AddComponent<BenchWaiter>();
-    for (int i = 0; i < repeaters; ++i) w.CreateObject("Repeater", &root)->AddComponent<BenchRepeater>();
+    for (int i = 0; i < movers; ++i) w.CreateObject("Mover", &root)->AttachComponent<BenchMover>();
+    for (int i = 0; i < waiters; ++i) w.CreateObject("Waiter", &root)->AttachComponent<BenchWaiter>();
+    for (int i = 0; i < repeaters; ++i) w.CreateObject("Repeater", &root)->AttachComponent<BenchRepeater>();
 }
 
 void BenchComponents::OnCreate() {

@@ -6,11 +6,11 @@
 
 namespace engine {
 
-class Animator;
+class Animation;
 
 /// Advances the animation controllers in the frame's animation step, after the tweens:
-/// every enabled Animator on an active object, in the order they were enabled, by the
-/// frame's game time or, for those that ask, its unscaled time. Animators join when enabled
+/// every enabled Animation on an active object, in the order they were enabled, by the
+/// frame's game time or, for those that ask, its unscaled time. Animations join when enabled
 /// and leave when disabled, also from inside the step (those that join there start next frame).
 class AnimationSystem : public System {
 public:
@@ -20,15 +20,15 @@ public:
     static AnimationSystem* Current() { return current_; }
 
     void Animate() override;
-    void Add(Animator& animator);
-    void Remove(Animator& animator);
-    /// Animators that run each frame.
-    size_t AnimatorCount() const { return count_; }
+    void Add(Animation& animator);
+    void Remove(Animation& animator);
+    /// Animations that run each frame.
+    size_t AnimationCount() const { return count_; }
 
 private:
     void Compact();
 
-    std::vector<Animator*> animators_;  // nullptr: left since the last compaction
+    std::vector<Animation*> animations_;  // nullptr: left since the last compaction
     size_t count_ = 0;
     bool holes_ = false;
     static AnimationSystem* current_;

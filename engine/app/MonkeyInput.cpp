@@ -14,7 +14,7 @@ constexpr int kMonkeyFinger = 0;
 constexpr const char* kKeys[] = {"Left", "Right", "Up", "Down", "A", "Q", "W", "Z", "Space", "Return"};
 
 void CollectButtons(const Object& o, std::vector<Clickable*>& out) {
-    if (!o.ActiveInHierarchy()) return;
+    if (!o.IsOn()) return;
     for (const auto& c : o.Components()) {
         if (auto* b = dynamic_cast<Clickable*>(c.get()); b && b->CanClick()) out.push_back(b);
     }

@@ -126,7 +126,7 @@ void ScriptInput::Feed(int64_t frame) {
                         s.frames = -1;
                         continue;
                     }
-                    s.from = onScreen ? o->Position().xy() : cam->WorldToScreenPoint(o->Position()).xy();
+                    s.from = onScreen ? o->Position().xy() : cam->WorldToScreen(o->Position()).xy();
                 }
                 if (s.frames < 0) continue;
                 if (t == 0) Input::FingerDown(kScriptFinger, s.from);

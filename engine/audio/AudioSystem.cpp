@@ -36,7 +36,7 @@ void OnHookMute(bool muted) { AudioSystem::SetMuted(muted); }
 void AudioSystem::Start(const EngineConfig& config) {
     delayed_.reserve(32);
     clock_ = 0.0;
-    lastFrameTime_ = Time::UnscaledTime();
+    lastFrameTime_ = Time::RealTime();
     if (!config.headless) {
         auto sdl = std::make_unique<SdlMixer>();
         std::string error;
@@ -66,7 +66,7 @@ void AudioSystem::Stop() {
 }
 
 void AudioSystem::AfterInput() {
-    const double now = Time::UnscaledTime();
+    const double now = Time::RealTime();
     const double step = now - lastFrameTime_;
     lastFrameTime_ = now;
     if (paused_ || !mixer_) return;

@@ -18,10 +18,10 @@ void Component::SetEnabled(bool enabled) {
     if (object_) object_->world_.OnEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return live_; }
+bool Component::IsOnAndEnabled() const { return live_; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!object_ || !object_->ActiveInHierarchy() || IsDestroyed()) return {};  // `routine` is destroyed unrun
+    if (!object_ || !object_->IsOn() || IsDestroyed()) return {};  // `routine` is destroyed unrun
     return object_->world_.GetScheduler().Start(*this, std::move(routine));
 }
 
@@ -45,31 +45,31 @@ const Operation* FindOp(const Component& c, std::string_view name) {
 }
 }  // namespace
 
-void Component::Invoke(std::string_view operation, float delay) {
-    if (const Operation* op = FindOp(*this, operation)) object_->world_.GetScheduler().Invoke(*this, *op, delay, -1.0);
+void Component::CallLater(std::string_view operation, float delay) {
+    if (const Operation* op = FindOp(*this, operation)) object_->world_.GetScheduler().CallLater(*this, *op, delay, -1.0);
 }
 
-void Component::InvokeRepeating(std::string_view operation, float delay, float period) {
+void Component::CallRepeating(std::string_view operation, float delay, float period) {
     const Operation* op = FindOp(*this, operation);
     if (!op) return;
     if (!(period > 0.0f)) {
-        Log::Error("InvokeRepeating of \"" + std::string(operation) + "\" needs a period above 0; called once");
-        object_->world_.GetScheduler().Invoke(*this, *op, delay, -1.0);
+        Log::Error("CallRepeating of \"" + std::string(operation) + "\" needs a period above 0; called once");
+        object_->world_.GetScheduler().CallLater(*this, *op, delay, -1.0);
         return;
     }
-    object_->world_.GetScheduler().Invoke(*this, *op, delay, period);
+    object_->world_.GetScheduler().CallLater(*this, *op, delay, period);
 }
 
-void Component::CancelInvoke(std::string_view operation) {
+void Component::CancelCalls(std::string_view operation) {
     if (object_) object_->world_.GetScheduler().Cancel(*this, operation);
 }
 
-void Component::CancelInvoke() {
+void Component::CancelCalls() {
     if (object_) object_->world_.GetScheduler().CancelAll(*this);
 }
 
-bool Component::IsInvoking(std::string_view operation) const {
-    return object_ && object_->world_.GetScheduler().IsInvoking(*this, operation);
+bool Component::IsCallPending(std::string_view operation) const {
+    return object_ && object_->world_.GetScheduler().IsCallPending(*this, operation);
 }
 
 bool Component::CallOperation(std::string_view operation, const Arg& arg) {

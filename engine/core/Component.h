@@ -36,11 +36,11 @@ public:
     /// Enables or disables the component; its enable/disable step runs before this returns.
     void SetEnabled(bool enabled);
     /// Active in the hierarchy and enabled.
-    bool IsActiveAndEnabled() const;
+    bool IsOnAndEnabled() const;
     bool IsDestroyed() const { return destroyPending_ || !life_->alive; }
 
     template <typename T>
-    T* GetComponent() const;
+    T* FindComponent() const;
 
     // Timed routines (owned by this component; they end when the object is deactivated or destroyed).
     /// Runs the routine's body at once up to its first wait. On an inactive object nothing runs
@@ -51,12 +51,12 @@ public:
     void StopAllRoutines();
 
     // Delayed and repeating calls of a registered operation of this component, by name.
-    void Invoke(std::string_view operation, float delay);
-    void InvokeRepeating(std::string_view operation, float delay, float period);
+    void CallLater(std::string_view operation, float delay);
+    void CallRepeating(std::string_view operation, float delay, float period);
     /// Cancels every pending call of that operation name (also from inside one of them).
-    void CancelInvoke(std::string_view operation);
-    void CancelInvoke();
-    bool IsInvoking(std::string_view operation) const;
+    void CancelCalls(std::string_view operation);
+    void CancelCalls();
+    bool IsCallPending(std::string_view operation) const;
 
     /// Calls a registered operation by name with an optional argument; false if unknown.
     bool CallOperation(std::string_view operation, const Arg& arg = {});
@@ -74,10 +74,10 @@ protected:
 
 public:
     // Physics contacts, called after the step that found them (never inside the solver).
-    virtual void OnTriggerEnter2D(const ContactInfo&) {}
-    virtual void OnTriggerExit2D(const ContactInfo&) {}
-    virtual void OnCollisionEnter2D(const ContactInfo&) {}
-    virtual void OnCollisionExit2D(const ContactInfo&) {}
+    virtual void OnTriggerBegin(const ContactInfo&) {}
+    virtual void OnTriggerEnd(const ContactInfo&) {}
+    virtual void OnContactBegin(const ContactInfo&) {}
+    virtual void OnContactEnd(const ContactInfo&) {}
 
 private:
     friend class World;
@@ -101,7 +101,7 @@ private:
 
 namespace engine {
 template <typename T>
-T* Component::GetComponent() const {
-    return object_->GetComponent<T>();
+T* Component::FindComponent() const {
+    return object_->FindComponent<T>();
 }
 }  // namespace engine

@@ -14,7 +14,7 @@ std::string Object::Path() const {
     return parent_->Path() + "/" + name_;
 }
 
-void Object::SetActive(bool active) {
+void Object::Switch(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     world_.OnActiveChanged(*this);
@@ -22,7 +22,7 @@ void Object::SetActive(bool active) {
 
 void Object::SetParent(Object* parent, bool keepWorld) { world_.Reparent(*this, parent, keepWorld); }
 
-void Object::DontDestroyOnLoad() { world_.MakePersistent(*this); }
+void Object::KeepAcrossScenes() { world_.MakePersistent(*this); }
 
 Object* Object::Find(std::string_view path) const {
     const Object* at = this;
@@ -81,7 +81,7 @@ Component* Object::Attach(std::unique_ptr<Component> c) {
     return raw;
 }
 
-Component* Object::AddComponent(std::string_view typeName) {
+Component* Object::AttachComponent(std::string_view typeName) {
     const TypeInfo* info = Registry::Find(typeName);
     if (!info || info->kind != TypeKind::Component) return nullptr;
     std::unique_ptr<Describable> d = Registry::Create(*info);

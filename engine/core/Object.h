@@ -34,10 +34,10 @@ public:
     std::string Path() const;
 
     // Activity
-    bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    bool SwitchedOn() const { return activeSelf_; }
+    bool IsOn() const { return activeInHierarchy_; }
     /// Activates or deactivates; enable/disable steps of the subtree run before this returns.
-    void SetActive(bool active);
+    void Switch(bool active);
     bool IsDestroyed() const { return destroyPending_ || !life_->alive; }
 
     // Hierarchy
@@ -51,13 +51,13 @@ public:
     Object* Find(std::string_view nameOrPath) const;
     Scene* GetScene() const { return scene_; }
     /// Keeps this root object (and its subtree) alive across scene loads.
-    void DontDestroyOnLoad();
+    void KeepAcrossScenes();
 
     // Transform
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::FromEuler(e); }
+    Vec3 LocalAngles() const { return localRotation_.ToEuler(); }
+    void SetLocalAngles(Vec3 e) { localRotation_ = Quat::FromEuler(e); }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) { localRotation_ = q; }
     Vec3 LocalScale() const { return localScale_; }
@@ -67,8 +67,8 @@ public:
     void SetPosition(Vec3 world);
     Quat Rotation() const;
     void SetRotation(Quat world);
-    Vec3 EulerAngles() const { return Rotation().ToEuler(); }
-    void SetEulerAngles(Vec3 e) { SetRotation(Quat::FromEuler(e)); }
+    Vec3 Angles() const { return Rotation().ToEuler(); }
+    void SetAngles(Vec3 e) { SetRotation(Quat::FromEuler(e)); }
     /// The world scale, ignoring skew.
     Vec3 LossyScale() const;
     /// A point from local to world space and back.
@@ -78,19 +78,19 @@ public:
     // Components
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     template <typename T>
-    T* GetComponent() const;
+    T* FindComponent() const;
     /// On this object and its descendants, depth first; inactive ones when includeInactive.
     template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* FindComponentInTree(bool includeInactive = false) const;
     template <typename T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const;
+    void FindComponentsInTree(std::vector<T*>& out, bool includeInactive = true) const;
     template <typename T>
-    T* GetComponentInParent() const;
+    T* FindComponentAbove() const;
     /// Adds a component; its creation and enable steps run before this returns (when active).
     template <typename T>
-    T* AddComponent();
+    T* AttachComponent();
     /// Adds a registered component type by name; nullptr when the name is unknown.
-    Component* AddComponent(std::string_view typeName);
+    Component* AttachComponent(std::string_view typeName);
 
     const std::shared_ptr<Life>& LifeToken() const { return life_; }
     uint64_t Sequence() const { return sequence_; }
@@ -129,7 +129,7 @@ private:
 namespace engine {
 
 template <typename T>
-T* Object::GetComponent() const {
+T* Object::FindComponent() const {
     for (const auto& c : components_) {
         if (c->IsDestroyed()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -139,7 +139,7 @@ T* Object::GetComponent() const {
 
 template <typename T, typename F>
 bool Object::Visit(const Object& o, bool includeInactive, F&& f) {
-    if (!includeInactive && !o.ActiveInHierarchy()) return true;
+    if (!includeInactive && !o.IsOn()) return true;
     for (const auto& c : o.components_) {
         if (c->IsDestroyed()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -153,7 +153,7 @@ bool Object::Visit(const Object& o, bool includeInactive, F&& f) {
 }
 
 template <typename T>
-T* Object::GetComponentInChildren(bool includeInactive) const {
+T* Object::FindComponentInTree(bool includeInactive) const {
     T* found = nullptr;
     Visit<T>(*this, includeInactive, [&](T* t) {
         found = t;
@@ -163,7 +163,7 @@ T* Object::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <typename T>
-void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+void Object::FindComponentsInTree(std::vector<T*>& out, bool includeInactive) const {
     Visit<T>(*this, includeInactive, [&](T* t) {
         out.push_back(t);
         return true;
@@ -171,15 +171,15 @@ void Object::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive)
 }
 
 template <typename T>
-T* Object::GetComponentInParent() const {
+T* Object::FindComponentAbove() const {
     for (const Object* o = this; o; o = o->parent_) {
-        if (T* t = o->GetComponent<T>()) return t;
+        if (T* t = o->FindComponent<T>()) return t;
     }
     return nullptr;
 }
 
 template <typename T>
-T* Object::AddComponent() {
+T* Object::AttachComponent() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     return static_cast<T*>(Attach(std::make_unique<T>()));
 }

@@ -16,7 +16,7 @@ namespace engine {
 
 World* World::current_ = nullptr;
 
-World::World() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), active_(std::make_unique<Scene>("")) {
+World::World() : persistent_(std::make_unique<Scene>("KeepAcrossScenes")), active_(std::make_unique<Scene>("")) {
     current_ = this;
     Scheduler::SetCurrent(&scheduler_);
     updates_.reserve(4096);
@@ -393,7 +393,7 @@ Object* World::FindObject(std::string_view name) const {
     for (const Scene* s : {persistent_.get(), active_.get()}) {
         for (const auto& root : s->roots_) {
             Walk(*root, [&](const Object& o) {
-                if (o.ActiveInHierarchy() && !o.IsDestroyed() && o.Name() == name) {
+                if (o.IsOn() && !o.IsDestroyed() && o.Name() == name) {
                     found = &o;
                     return false;
                 }
@@ -422,7 +422,7 @@ void World::FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) 
     for (const Scene* s : {persistent_.get(), active_.get()}) {
         for (const auto& root : s->roots_) {
             Walk(*root, [&](const Object& o) {
-                if (o.ActiveInHierarchy() && !o.IsDestroyed() && o.Tag() == tag) out.push_back(const_cast<Object*>(&o));
+                if (o.IsOn() && !o.IsDestroyed() && o.Tag() == tag) out.push_back(const_cast<Object*>(&o));
                 return true;
             });
         }

@@ -204,7 +204,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<!std::is_same_v<T, Object>>> {
         if (!v.IsString()) return (err = std::string("expected an object path, found ") + v.KindName(), false);
         Object* o = ctx.ResolveObject(v.AsString());
         if (!o) return (err = "no object \"" + v.AsString() + "\"", false);
-        T* c = o->GetComponent<T>();
+        T* c = o->FindComponent<T>();
         if (!c) return (err = "object \"" + v.AsString() + "\" has no " + RegisteredName(std::type_index(typeid(T))), false);
         out = Ref<T>(c);
         return true;

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
 #include "engine/data/Registry.h"
+#include "engine/data/RenamedNames.h"
 
 namespace engine {
 
@@ -86,8 +87,8 @@ bool ParseObject(const Value& v, const std::string& file, const std::string& par
         if (key == "tag") {
             if (!value.IsString()) return (error = at + "tag: expected a text", false);
             out.tag = value.AsString();
-        } else if (key == "active") {
-            if (!value.IsBool()) return (error = at + "active: expected a bool", false);
+        } else if (key == "on") {
+            if (!value.IsBool()) return (error = at + "on: expected a bool", false);
             out.active = value.AsBool();
         } else if (key == "position") {
             if (!ReadVec(value, out.position, err)) return (error = at + "position: " + err, false);
@@ -102,7 +103,9 @@ bool ParseObject(const Value& v, const std::string& file, const std::string& par
                 if (!type || !type->IsString()) return (error = at + "components: each needs a \"type\"", false);
                 const TypeInfo* info = Registry::Find(type->AsString());
                 if (!info || info->kind != TypeKind::Component) {
-                    return (error = at + "unknown component \"" + type->AsString() + "\"", false);
+                    return (error = at + "unknown component \"" + type->AsString() + "\"" +
+                                    RenamedNames::Hint(type->AsString()),
+                            false);
                 }
                 ComponentData cd;
                 cd.type = info;
@@ -121,7 +124,7 @@ bool ParseObject(const Value& v, const std::string& file, const std::string& par
                 out.children.push_back(std::move(child));
             }
         } else {
-            return (error = at + "unknown key \"" + key + "\"", false);
+            return (error = at + "unknown key \"" + key + "\"" + RenamedNames::Hint(key), false);
         }
     }
     return true;
@@ -162,7 +165,7 @@ bool ApplyFields(Describable& target, const TypeInfo& info, const Value& fields,
     for (const auto& [key, value] : fields.Members()) {
         if (key == "type" || key == "enabled") continue;
         const Field* f = info.FindField(key);
-        if (!f) return (error = where + info.name + ": unknown field \"" + key + "\"", false);
+        if (!f) return (error = where + info.name + ": unknown field \"" + key + "\"" + RenamedNames::Hint(key), false);
         std::string err;
         if (!f->read(target, value, ctx, err)) return (error = where + info.name + "." + key + ": " + err, false);
         seen.insert(f->name);

@@ -7,23 +7,23 @@
 namespace engine {
 
 class Object;
-class Collider2D;
-class Rigidbody2D;
+class Shape2D;
+class Body2D;
 
-/// One side's view of a 2D contact, given to OnTriggerEnter2D/Exit2D and OnCollisionEnter2D/Exit2D
+/// One side's view of a 2D contact, given to OnTriggerBegin/Exit2D and OnContactBegin/Exit2D
 /// after the physics step that found it. Pointers and names are valid while the handler runs.
 struct ContactInfo {
     /// The other object; nullptr only in an exit whose other object has been destroyed since.
     Object* otherObject = nullptr;
-    /// The other collider; nullptr when it has been destroyed since (exits only).
-    Collider2D* otherCollider = nullptr;
-    /// The body the other collider belongs to, or nullptr when it has none of its own.
-    Rigidbody2D* otherRigidbody = nullptr;
-    /// This side's collider (on the receiving object or on a child of the receiving body).
-    Collider2D* collider = nullptr;
+    /// The other shape; nullptr when it has been destroyed since (exits only).
+    Shape2D* otherShape = nullptr;
+    /// The body the other shape belongs to, or nullptr when it has none of its own.
+    Body2D* otherBody = nullptr;
+    /// This side's shape (on the receiving object or on a child of the receiving body).
+    Shape2D* shape = nullptr;
     /// World point of the contact, in world units (for triggers, the middle of the shapes' overlap).
     Vec2 point{};
-    /// Unit normal pointing from the other collider towards this one (zero for triggers).
+    /// Unit normal pointing from the other shape towards this one (zero for triggers).
     Vec2 normal{};
     /// True for trigger contacts, false for collisions.
     bool isTrigger = false;

@@ -10,7 +10,7 @@ size_t PowerOfTwoAtLeast(size_t n) {
     while (p < n) p <<= 1;
     return p;
 }
-void Order(const Collider2D*& a, const Collider2D*& b) {
+void Order(const Shape2D*& a, const Shape2D*& b) {
     if (b < a) std::swap(a, b);
 }
 }  // namespace
@@ -20,14 +20,14 @@ ContactPairTable::ContactPairTable(size_t capacity) {
     mask_ = slots_.size() - 1;
 }
 
-size_t ContactPairTable::Home(const Collider2D* a, const Collider2D* b) const {
+size_t ContactPairTable::Home(const Shape2D* a, const Shape2D* b) const {
     uint64_t h = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
     h ^= reinterpret_cast<uintptr_t>(b) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
     h ^= h >> 29;
     return static_cast<size_t>(h) & mask_;
 }
 
-size_t ContactPairTable::Find(const Collider2D* a, const Collider2D* b) const {
+size_t ContactPairTable::Find(const Shape2D* a, const Shape2D* b) const {
     for (size_t i = Home(a, b);; i = (i + 1) & mask_) {
         const Slot& s = slots_[i];
         if (!s.a) return static_cast<size_t>(-1);
@@ -64,7 +64,7 @@ void ContactPairTable::Erase(size_t index) {
     --size_;
 }
 
-ContactPairTable::Change ContactPairTable::Add(const Collider2D* a, const Collider2D* b) {
+ContactPairTable::Change ContactPairTable::Add(const Shape2D* a, const Shape2D* b) {
     Order(a, b);
     const size_t found = Find(a, b);
     if (found != static_cast<size_t>(-1)) {
@@ -84,7 +84,7 @@ ContactPairTable::Change ContactPairTable::Add(const Collider2D* a, const Collid
     return Change::Began;
 }
 
-ContactPairTable::Change ContactPairTable::Remove(const Collider2D* a, const Collider2D* b, bool keepDormant) {
+ContactPairTable::Change ContactPairTable::Remove(const Shape2D* a, const Shape2D* b, bool keepDormant) {
     Order(a, b);
     const size_t found = Find(a, b);
     if (found == static_cast<size_t>(-1)) return Change::None;
@@ -100,7 +100,7 @@ ContactPairTable::Change ContactPairTable::Remove(const Collider2D* a, const Col
     return Change::Ended;
 }
 
-bool ContactPairTable::TakeDormant(const Collider2D* a, const Collider2D* b) {
+bool ContactPairTable::TakeDormant(const Shape2D* a, const Shape2D* b) {
     Order(a, b);
     const size_t found = Find(a, b);
     if (found == static_cast<size_t>(-1) || !slots_[found].dormant) return false;

@@ -5,9 +5,9 @@
 
 namespace engine {
 
-class Collider2D;
+class Shape2D;
 
-/// The collider pairs that touch, with the number of Box2D contacts holding each open (a collider
+/// The shape pairs that touch, with the number of Box2D contacts holding each open (a shape
 /// made of several shapes touches through several). A pair whose shapes are being re-made is kept
 /// "dormant" at zero contacts for a step, so re-making a shape does not report an exit and an entry.
 /// Storage is reserved up front and only grows when more pairs touch at once than ever before.
@@ -18,23 +18,23 @@ public:
     explicit ContactPairTable(size_t capacity = 4096);
 
     /// One more contact between a and b: Began when the pair was not touching.
-    Change Add(const Collider2D* a, const Collider2D* b);
+    Change Add(const Shape2D* a, const Shape2D* b);
     /// One contact fewer: Ended when it was the last (Dormant instead when keepDormant).
-    Change Remove(const Collider2D* a, const Collider2D* b, bool keepDormant);
+    Change Remove(const Shape2D* a, const Shape2D* b, bool keepDormant);
     /// True when the pair is dormant; it is then forgotten.
-    bool TakeDormant(const Collider2D* a, const Collider2D* b);
+    bool TakeDormant(const Shape2D* a, const Shape2D* b);
     size_t Size() const { return size_; }
     void Clear();
 
 private:
     struct Slot {
-        const Collider2D* a = nullptr;  // nullptr: empty
-        const Collider2D* b = nullptr;
+        const Shape2D* a = nullptr;  // nullptr: empty
+        const Shape2D* b = nullptr;
         int32_t count = 0;
         bool dormant = false;
     };
-    size_t Find(const Collider2D* a, const Collider2D* b) const;
-    size_t Home(const Collider2D* a, const Collider2D* b) const;
+    size_t Find(const Shape2D* a, const Shape2D* b) const;
+    size_t Home(const Shape2D* a, const Shape2D* b) const;
     void Erase(size_t index);
     void Grow();
 

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/Shape2D.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Body2D.h"
 
 namespace engine {
 
@@ -18,17 +18,17 @@ namespace {
 constexpr float kLongestRay = 100000.0f;
 constexpr float kPointSlop = 1e-4f;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Shape2D* ShapeOf(b2Fixture* f) { return reinterpret_cast<Shape2D*>(f->GetUserData().pointer); }
 
 /// Nearest the camera first, then the first created.
-bool Before(const Collider2D* a, const Collider2D* b) {
+bool Before(const Shape2D* a, const Shape2D* b) {
     const float za = a->GetObject().Position().z;
     const float zb = b->GetObject().Position().z;
     if (za != zb) return za < zb;
     return a->Sequence() < b->Sequence();
 }
 
-bool Usable(const Collider2D* c) { return c && !c->IsDestroyed() && c->IsActiveAndEnabled(); }
+bool Usable(const Shape2D* c) { return c && !c->IsDestroyed() && c->IsOnAndEnabled(); }
 
 b2AABB AroundPoint(b2Vec2 p) {
     b2AABB box{};
@@ -41,12 +41,12 @@ class FirstAtPoint : public b2QueryCallback {
 public:
     explicit FirstAtPoint(b2Vec2 p) : point_(p) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        Collider2D* c = ColliderOf(fixture);
+        Shape2D* c = ShapeOf(fixture);
         if (!Usable(c) || !fixture->TestPoint(point_)) return true;
         if (!best || Before(c, best)) best = c;
         return true;
     }
-    Collider2D* best = nullptr;
+    Shape2D* best = nullptr;
 
 private:
     b2Vec2 point_;
@@ -54,28 +54,28 @@ private:
 
 class AllAtPoint : public b2QueryCallback {
 public:
-    AllAtPoint(b2Vec2 p, std::vector<Collider2D*>& out) : point_(p), out_(out) {}
+    AllAtPoint(b2Vec2 p, std::vector<Shape2D*>& out) : point_(p), out_(out) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        Collider2D* c = ColliderOf(fixture);
+        Shape2D* c = ShapeOf(fixture);
         if (Usable(c) && fixture->TestPoint(point_)) out_.push_back(c);
         return true;
     }
 
 private:
     b2Vec2 point_;
-    std::vector<Collider2D*>& out_;
+    std::vector<Shape2D*>& out_;
 };
 
-void SortUnique(std::vector<Collider2D*>& list) {
-    std::sort(list.begin(), list.end(), [](const Collider2D* a, const Collider2D* b) { return Before(a, b); });
+void SortUnique(std::vector<Shape2D*>& list) {
+    std::sort(list.begin(), list.end(), [](const Shape2D* a, const Shape2D* b) { return Before(a, b); });
     list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
-RaycastHit2D HitOf(Collider2D* c, Vec2 point, Vec2 normal, float distance) {
-    RaycastHit2D hit;
-    hit.collider = c;
+RayHit2D HitOf(Shape2D* c, Vec2 point, Vec2 normal, float distance) {
+    RayHit2D hit;
+    hit.shape = c;
     hit.object = &c->GetObject();
-    hit.rigidbody = c->AttachedRigidbody();
+    hit.body = c->AttachedBody();
     hit.point = point;
     hit.normal = normal;
     hit.distance = distance;
@@ -85,7 +85,7 @@ RaycastHit2D HitOf(Collider2D* c, Vec2 point, Vec2 normal, float distance) {
 class NearestOnRay : public b2RayCastCallback {
 public:
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        Collider2D* c = ColliderOf(fixture);
+        Shape2D* c = ShapeOf(fixture);
         if (!Usable(c)) return -1.0f;  // ignore and go on
         if (!best || fraction < bestFraction || (fraction == bestFraction && Before(c, best))) {
             best = c;
@@ -95,7 +95,7 @@ public:
         }
         return fraction;
     }
-    Collider2D* best = nullptr;
+    Shape2D* best = nullptr;
     float bestFraction = 1.0f;
     Vec2 bestPoint{};
     Vec2 bestNormal{};
@@ -103,15 +103,15 @@ public:
 
 class AllOnRay : public b2RayCastCallback {
 public:
-    AllOnRay(std::vector<RaycastHit2D>& out, float length) : out_(out), length_(length) {}
+    AllOnRay(std::vector<RayHit2D>& out, float length) : out_(out), length_(length) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        Collider2D* c = ColliderOf(fixture);
+        Shape2D* c = ShapeOf(fixture);
         if (Usable(c)) out_.push_back(HitOf(c, {point.x, point.y}, {normal.x, normal.y}, fraction * length_));
         return 1.0f;
     }
 
 private:
-    std::vector<RaycastHit2D>& out_;
+    std::vector<RayHit2D>& out_;
     float length_;
 };
 
@@ -126,7 +126,7 @@ void Physics2D::SetGravity(Vec2 gravity) {
     if (PhysicsSystem* s = PhysicsSystem::Current()) s->SetGravity(gravity);
 }
 
-Collider2D* Physics2D::OverlapPoint(Vec2 point) {
+Shape2D* Physics2D::OverlapPoint(Vec2 point) {
     PhysicsSystem* s = PhysicsSystem::Current();
     if (!s || !std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
     const b2Vec2 p(point.x, point.y);
@@ -135,7 +135,7 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point) {
     return query.best;
 }
 
-size_t Physics2D::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out) {
+size_t Physics2D::OverlapPointAll(Vec2 point, std::vector<Shape2D*>& out) {
     out.clear();
     PhysicsSystem* s = PhysicsSystem::Current();
     if (!s || !std::isfinite(point.x) || !std::isfinite(point.y)) return 0;
@@ -146,12 +146,12 @@ size_t Physics2D::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out) {
     return out.size();
 }
 
-RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance) {
+RayHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance) {
     PhysicsSystem* s = PhysicsSystem::Current();
     if (!s || !std::isfinite(origin.x) || !std::isfinite(origin.y) || std::isnan(distance) || distance < 0.0f) return {};
-    // A ray that starts inside a collider hits it where it starts.
+    // A ray that starts inside a shape hits it where it starts.
     const float length = direction.Length();
-    if (Collider2D* inside = OverlapPoint(origin)) {
+    if (Shape2D* inside = OverlapPoint(origin)) {
         const Vec2 back = length > 1e-6f ? -direction / length : Vec2{};
         return HitOf(inside, origin, back, 0.0f);
     }
@@ -164,15 +164,15 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance) {
     return HitOf(ray.best, ray.bestPoint, ray.bestNormal, ray.bestFraction * reach);
 }
 
-size_t Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::vector<RaycastHit2D>& out) {
+size_t Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::vector<RayHit2D>& out) {
     out.clear();
     PhysicsSystem* s = PhysicsSystem::Current();
     if (!s || !std::isfinite(origin.x) || !std::isfinite(origin.y) || std::isnan(distance) || distance < 0.0f) return 0;
     const float length = direction.Length();
     const Vec2 back = length > 1e-6f ? -direction / length : Vec2{};
-    std::vector<Collider2D*>& inside = s->QueryScratch();
+    std::vector<Shape2D*>& inside = s->QueryScratch();
     OverlapPointAll(origin, inside);
-    for (Collider2D* c : inside) out.push_back(HitOf(c, origin, back, 0.0f));
+    for (Shape2D* c : inside) out.push_back(HitOf(c, origin, back, 0.0f));
     inside.clear();
     if (length > 1e-6f && std::isfinite(length) && distance > 0.0f) {
         const Vec2 d = direction / length;
@@ -180,16 +180,16 @@ size_t Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::v
         AllOnRay ray(out, reach);
         s->World2D().RayCast(&ray, {origin.x, origin.y}, {origin.x + d.x * reach, origin.y + d.y * reach});
     }
-    // Nearest first; a collider made of several shapes counts once, at its nearest hit.
-    std::sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    // Nearest first; a shape made of several shapes counts once, at its nearest hit.
+    std::sort(out.begin(), out.end(), [](const RayHit2D& a, const RayHit2D& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
-        if (a.collider != b.collider) return Before(a.collider, b.collider);
+        if (a.shape != b.shape) return Before(a.shape, b.shape);
         return false;
     });
     size_t keep = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         bool seen = false;
-        for (size_t j = 0; j < keep && !seen; ++j) seen = out[j].collider == out[i].collider;
+        for (size_t j = 0; j < keep && !seen; ++j) seen = out[j].shape == out[i].shape;
         if (!seen) out[keep++] = out[i];
     }
     out.resize(keep);

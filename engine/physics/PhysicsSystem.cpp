@@ -8,9 +8,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/Shape2D.h"
 #include "engine/physics/ContactInfo.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Body2D.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Shape2D* ShapeOf(b2Fixture* f) { return reinterpret_cast<Shape2D*>(f->GetUserData().pointer); }
 
 b2AABB ShapeBounds(const b2Fixture* f, int32 child) {
     b2AABB box{};
@@ -71,12 +71,12 @@ private:
 class PhysicsSystem::Filter : public b2ContactFilter {
 public:
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        const Collider2D* a = ColliderOf(fa);
-        const Collider2D* b = ColliderOf(fb);
+        const Shape2D* a = ShapeOf(fa);
+        const Shape2D* b = ShapeOf(fb);
         if (!a || !b) return false;
         // Shapes of one object or of one body never touch each other.
         if (&a->GetObject() == &b->GetObject()) return false;
-        return !(a->AttachedRigidbody() && a->AttachedRigidbody() == b->AttachedRigidbody());
+        return !(a->AttachedBody() && a->AttachedBody() == b->AttachedBody());
     }
 };
 
@@ -89,7 +89,7 @@ PhysicsSystem::PhysicsSystem()
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(filter_.get());
     bodies_.reserve(1024);
-    colliders_.reserve(2048);
+    shapes_.reserve(2048);
     dormant_.reserve(256);
     pending_.reserve(1024);
     dispatching_.reserve(1024);
@@ -127,13 +127,13 @@ void PhysicsSystem::DestroyBody(b2Body* body) {
     if (body) world_->DestroyBody(body);
 }
 
-void PhysicsSystem::Register(Rigidbody2D& body) {
+void PhysicsSystem::Register(Body2D& body) {
     if (body.listIndex_ != static_cast<size_t>(-1)) return;
     body.listIndex_ = bodies_.size();
     bodies_.push_back(&body);
 }
 
-void PhysicsSystem::Unregister(Rigidbody2D& body) {
+void PhysicsSystem::Unregister(Body2D& body) {
     const size_t i = body.listIndex_;
     if (i == static_cast<size_t>(-1)) return;
     bodies_[i] = bodies_.back();
@@ -142,19 +142,19 @@ void PhysicsSystem::Unregister(Rigidbody2D& body) {
     body.listIndex_ = static_cast<size_t>(-1);
 }
 
-void PhysicsSystem::Register(Collider2D& collider) {
-    if (collider.listIndex_ != static_cast<size_t>(-1)) return;
-    collider.listIndex_ = colliders_.size();
-    colliders_.push_back(&collider);
+void PhysicsSystem::Register(Shape2D& shape) {
+    if (shape.listIndex_ != static_cast<size_t>(-1)) return;
+    shape.listIndex_ = shapes_.size();
+    shapes_.push_back(&shape);
 }
 
-void PhysicsSystem::Unregister(Collider2D& collider) {
-    const size_t i = collider.listIndex_;
+void PhysicsSystem::Unregister(Shape2D& shape) {
+    const size_t i = shape.listIndex_;
     if (i == static_cast<size_t>(-1)) return;
-    colliders_[i] = colliders_.back();
-    colliders_[i]->listIndex_ = i;
-    colliders_.pop_back();
-    collider.listIndex_ = static_cast<size_t>(-1);
+    shapes_[i] = shapes_.back();
+    shapes_[i]->listIndex_ = i;
+    shapes_.pop_back();
+    shape.listIndex_ = static_cast<size_t>(-1);
 }
 
 void PhysicsSystem::WakeAround(b2Body* body) {
@@ -171,14 +171,14 @@ void PhysicsSystem::WakeAround(b2Body* body) {
 // The step
 
 void PhysicsSystem::FixedStep(double step) {
-    // Bodies first: colliders measure themselves against their body's fresh pose.
+    // Bodies first: shapes measure themselves against their body's fresh pose.
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->BeforeStep();
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (!colliders_[i]->BeforeStep()) rejoin_.emplace_back(colliders_[i]);
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        if (!shapes_[i]->BeforeStep()) rejoin_.emplace_back(shapes_[i]);
     }
     // Re-joining changes the list: after the walk.
-    for (Ref<Collider2D>& c : rejoin_) {
-        if (Collider2D* live = c.get()) live->Rejoin();
+    for (Ref<Shape2D>& c : rejoin_) {
+        if (Shape2D* live = c.get()) live->Rejoin();
     }
     rejoin_.clear();
     world_->Step(static_cast<float>(step), kVelocityIterations, kPositionIterations);
@@ -192,7 +192,7 @@ void PhysicsSystem::FixedStep(double step) {
 
 void PhysicsSystem::Pending::Reset() {
     for (int s = 0; s < 2; ++s) {
-        collider[s].reset();
+        shape[s].reset();
         object[s].reset();
         gone[s] = false;
         deliver[s] = true;
@@ -203,16 +203,16 @@ void PhysicsSystem::Pending::Reset() {
     normal = {};
 }
 
-PhysicsSystem::Pending& PhysicsSystem::Push(Collider2D& a, Collider2D& b, bool begin, bool trigger) {
+PhysicsSystem::Pending& PhysicsSystem::Push(Shape2D& a, Shape2D& b, bool begin, bool trigger) {
     if (pendingCount_ == pending_.size()) pending_.emplace_back();
     Pending& p = pending_[pendingCount_++];
-    Collider2D* sides[2] = {&a, &b};
+    Shape2D* sides[2] = {&a, &b};
     for (int s = 0; s < 2; ++s) {
-        Collider2D& c = *sides[s];
+        Shape2D& c = *sides[s];
         Object& o = c.GetObject();
-        p.collider[s] = Ref<Collider2D>(&c);
+        p.shape[s] = Ref<Shape2D>(&c);
         p.object[s] = Ref<Object>(&o);
-        p.deliver[s] = !(&c == leavingCollider_ || (leavingBody_ && c.AttachedRigidbody() == leavingBody_));
+        p.deliver[s] = !(&c == leavingShape_ || (leavingBody_ && c.AttachedBody() == leavingBody_));
         p.gone[s] = o.IsDestroyed();
         if (p.gone[s]) {
             // The object is about to be freed: keep what the other side may ask about it.
@@ -228,8 +228,8 @@ PhysicsSystem::Pending& PhysicsSystem::Push(Collider2D& a, Collider2D& b, bool b
 }
 
 void PhysicsSystem::OnBegin(b2Contact& contact) {
-    Collider2D* a = ColliderOf(contact.GetFixtureA());
-    Collider2D* b = ColliderOf(contact.GetFixtureB());
+    Shape2D* a = ShapeOf(contact.GetFixtureA());
+    Shape2D* b = ShapeOf(contact.GetFixtureB());
     if (!a || !b) return;
     if (pairs_.Add(a, b) != ContactPairTable::Change::Began) return;
     const bool trigger = contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor();
@@ -249,8 +249,8 @@ void PhysicsSystem::OnBegin(b2Contact& contact) {
 }
 
 void PhysicsSystem::OnEnd(b2Contact& contact) {
-    Collider2D* a = ColliderOf(contact.GetFixtureA());
-    Collider2D* b = ColliderOf(contact.GetFixtureB());
+    Shape2D* a = ShapeOf(contact.GetFixtureA());
+    Shape2D* b = ShapeOf(contact.GetFixtureB());
     if (!a || !b) return;
     const ContactPairTable::Change change = pairs_.Remove(a, b, remaking_);
     if (change == ContactPairTable::Change::Dormant) {
@@ -263,7 +263,7 @@ void PhysicsSystem::OnEnd(b2Contact& contact) {
     p.point = OverlapMiddle(contact);
 }
 
-void PhysicsSystem::SettleDormant(const Collider2D* leaving) {
+void PhysicsSystem::SettleDormant(const Shape2D* leaving) {
     size_t keep = 0;
     for (size_t i = 0; i < dormant_.size(); ++i) {
         const PairKey k = dormant_[i];
@@ -282,31 +282,31 @@ void PhysicsSystem::SettleDormant(const Collider2D* leaving) {
     dormant_.resize(keep);
 }
 
-void PhysicsSystem::Withhold(const Collider2D* collider, const Rigidbody2D* body) {
+void PhysicsSystem::Withhold(const Shape2D* shape, const Body2D* body) {
     auto mark = [&](Pending& p) {
         for (int s = 0; s < 2; ++s) {
-            const Collider2D* c = p.collider[s].get();
+            const Shape2D* c = p.shape[s].get();
             if (!c) continue;
-            if (c == collider || (body && c->AttachedRigidbody() == body)) p.deliver[s] = false;
+            if (c == shape || (body && c->AttachedBody() == body)) p.deliver[s] = false;
         }
     };
     for (size_t i = 0; i < pendingCount_; ++i) mark(pending_[i]);
     for (size_t i = dispatchIndex_; i < dispatchCount_; ++i) mark(dispatching_[i]);
 }
 
-PhysicsSystem::Leaving::Leaving(PhysicsSystem* system, const Collider2D* collider, const Rigidbody2D* body)
-    : system_(system), collider_(collider), body_(body), savedCollider_(nullptr), savedBody_(nullptr) {
+PhysicsSystem::Leaving::Leaving(PhysicsSystem* system, const Shape2D* shape, const Body2D* body)
+    : system_(system), shape_(shape), body_(body), savedShape_(nullptr), savedBody_(nullptr) {
     if (!system_) return;
-    savedCollider_ = system_->leavingCollider_;
+    savedShape_ = system_->leavingShape_;
     savedBody_ = system_->leavingBody_;
-    system_->leavingCollider_ = collider;
+    system_->leavingShape_ = shape;
     system_->leavingBody_ = body;
 }
 
 PhysicsSystem::Leaving::~Leaving() {
     if (!system_) return;
-    system_->Withhold(collider_, body_);
-    system_->leavingCollider_ = savedCollider_;
+    system_->Withhold(shape_, body_);
+    system_->leavingShape_ = savedShape_;
     system_->leavingBody_ = savedBody_;
 }
 
@@ -323,11 +323,11 @@ PhysicsSystem::Remaking::~Remaking() {
 // ---------------------------------------------------------------------------
 // Delivery
 
-bool PhysicsSystem::Receives(const Collider2D& c) {
-    if (c.IsDestroyed() || !c.IsActiveAndEnabled()) return false;
+bool PhysicsSystem::Receives(const Shape2D& c) {
+    if (c.IsDestroyed() || !c.IsOnAndEnabled()) return false;
     const Object& o = c.GetObject();
-    if (o.IsDestroyed() || !o.ActiveInHierarchy()) return false;
-    const Rigidbody2D* rb = c.AttachedRigidbody();
+    if (o.IsDestroyed() || !o.IsOn()) return false;
+    const Body2D* rb = c.AttachedBody();
     return !rb || rb->WantsEnabled();
 }
 
@@ -348,12 +348,12 @@ void PhysicsSystem::Dispatch() {
 
 void PhysicsSystem::Deliver(Pending& p, int side) {
     if (!p.deliver[side]) return;
-    Collider2D* self = p.collider[side].get();
+    Shape2D* self = p.shape[side].get();
     if (!self || !Receives(*self)) return;
     Object& own = self->GetObject();
-    Rigidbody2D* rb = self->AttachedRigidbody();
+    Body2D* rb = self->AttachedBody();
     Object* bodyObject = rb ? &rb->GetObject() : nullptr;
-    // The body's object hears about its child colliders too.
+    // The body's object hears about its child shapes too.
     Ref<Object> second(bodyObject != &own ? bodyObject : nullptr);
     DeliverTo(own, p, side);
     if (Object* o = second.get()) DeliverTo(*o, p, side);
@@ -364,30 +364,30 @@ void PhysicsSystem::DeliverTo(Object& receiver, Pending& p, int side) {
     Step step = nullptr;
     const char* stepName = "";
     if (p.trigger) {
-        step = p.begin ? &Component::OnTriggerEnter2D : &Component::OnTriggerExit2D;
-        stepName = p.begin ? "OnTriggerEnter2D" : "OnTriggerExit2D";
+        step = p.begin ? &Component::OnTriggerBegin : &Component::OnTriggerEnd;
+        stepName = p.begin ? "OnTriggerBegin" : "OnTriggerEnd";
     } else {
-        step = p.begin ? &Component::OnCollisionEnter2D : &Component::OnCollisionExit2D;
-        stepName = p.begin ? "OnCollisionEnter2D" : "OnCollisionExit2D";
+        step = p.begin ? &Component::OnContactBegin : &Component::OnContactEnd;
+        stepName = p.begin ? "OnContactBegin" : "OnContactEnd";
     }
     const int other = 1 - side;
     const Ref<Object> keep(&receiver);
     for (size_t i = 0;; ++i) {
         // Handlers may deactivate, destroy or move anything: look again before every call.
         Object* o = keep.get();
-        Collider2D* self = p.collider[side].get();
+        Shape2D* self = p.shape[side].get();
         if (!o || !self || !p.deliver[side] || !Receives(*self)) return;
-        if (o->IsDestroyed() || !o->ActiveInHierarchy()) return;
+        if (o->IsDestroyed() || !o->IsOn()) return;
         const auto& components = o->Components();
         if (i >= components.size()) return;
         Component* c = components[i].get();
-        if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+        if (c->IsDestroyed() || !c->IsOnAndEnabled()) continue;
 
         ContactInfo info;
-        info.collider = self;
-        info.otherCollider = p.collider[other].get();
+        info.shape = self;
+        info.otherShape = p.shape[other].get();
         info.otherObject = p.object[other].get();
-        info.otherRigidbody = info.otherCollider ? info.otherCollider->AttachedRigidbody() : nullptr;
+        info.otherBody = info.otherShape ? info.otherShape->AttachedBody() : nullptr;
         info.point = p.point;
         info.normal = side == 0 ? -p.normal : p.normal;
         info.isTrigger = p.trigger;

@@ -16,15 +16,15 @@ struct b2BodyDef;
 
 namespace engine {
 
-class Collider2D;
+class Shape2D;
 class Object;
-class Rigidbody2D;
+class Body2D;
 
 /// The 2D physics system. Owns the Box2D world; at each fixed step it moves bodies whose objects
 /// were moved by code, steps Box2D, writes the moving bodies' poses back to their objects, then
 /// delivers the step's contact entries and exits to every enabled component of both objects, and
-/// of a collider's body object when the collider sits on a child (never inside Box2D's callbacks).
-/// Contacts that end because a collider, a body or an object goes away are queued and delivered
+/// of a shape's body object when the shape sits on a child (never inside Box2D's callbacks).
+/// Contacts that end because a shape, a body or an object goes away are queued and delivered
 /// after the next step, ahead of that step's own contacts (so leaving and coming back in one frame
 /// reads as an exit, then an entry).
 class PhysicsSystem : public System {
@@ -51,32 +51,32 @@ public:
     // Used by the physics components.
     b2Body* CreateBody(const b2BodyDef& def);
     void DestroyBody(b2Body* body);
-    void Register(Rigidbody2D& body);
-    void Unregister(Rigidbody2D& body);
-    void Register(Collider2D& collider);
-    void Unregister(Collider2D& collider);
+    void Register(Body2D& body);
+    void Unregister(Body2D& body);
+    void Register(Shape2D& shape);
+    void Unregister(Shape2D& shape);
     /// Wakes the bodies touching or overlapping a body that was moved by hand.
     void WakeAround(b2Body* body);
-    /// Ends the dormant pairs of a collider that goes away (see Remaking).
-    void EndDormant(const Collider2D& leaving) { SettleDormant(&leaving); }
-    /// Reserved storage for queries that gather colliders (no allocation per query).
-    std::vector<Collider2D*>& QueryScratch() { return queryScratch_; }
+    /// Ends the dormant pairs of a shape that goes away (see Remaking).
+    void EndDormant(const Shape2D& leaving) { SettleDormant(&leaving); }
+    /// Reserved storage for queries that gather shapes (no allocation per query).
+    std::vector<Shape2D*>& QueryScratch() { return queryScratch_; }
 
-    /// While alive, contacts that end belong to a collider or body going away: their exits are not
+    /// While alive, contacts that end belong to a shape or body going away: their exits are not
     /// reported to it (it gets no further contacts), only to the other side.
     class Leaving {
     public:
-        Leaving(PhysicsSystem* system, const Collider2D* collider, const Rigidbody2D* body);
+        Leaving(PhysicsSystem* system, const Shape2D* shape, const Body2D* body);
         ~Leaving();
         Leaving(const Leaving&) = delete;
         Leaving& operator=(const Leaving&) = delete;
 
     private:
         PhysicsSystem* system_;
-        const Collider2D* collider_;
-        const Rigidbody2D* body_;
-        const Collider2D* savedCollider_;
-        const Rigidbody2D* savedBody_;
+        const Shape2D* shape_;
+        const Body2D* body_;
+        const Shape2D* savedShape_;
+        const Body2D* savedBody_;
     };
     /// While alive, shapes being re-made keep their contacts open (no exit, no second entry).
     class Remaking {
@@ -98,7 +98,7 @@ private:
 
     /// A contact change waiting for delivery; slots are reused, never freed in play.
     struct Pending {
-        Ref<Collider2D> collider[2];
+        Ref<Shape2D> shape[2];
         Ref<Object> object[2];
         std::string goneName[2];
         std::string goneTag[2];
@@ -113,25 +113,25 @@ private:
 
     void OnBegin(b2Contact& contact);
     void OnEnd(b2Contact& contact);
-    Pending& Push(Collider2D& a, Collider2D& b, bool begin, bool trigger);
-    /// Marks the undelivered contacts of a leaving collider or body as not for it.
-    void Withhold(const Collider2D* collider, const Rigidbody2D* body);
-    /// Ends the dormant pairs of a collider that goes away (or, with nullptr, those not revived).
-    void SettleDormant(const Collider2D* leaving);
+    Pending& Push(Shape2D& a, Shape2D& b, bool begin, bool trigger);
+    /// Marks the undelivered contacts of a leaving shape or body as not for it.
+    void Withhold(const Shape2D* shape, const Body2D* body);
+    /// Ends the dormant pairs of a shape that goes away (or, with nullptr, those not revived).
+    void SettleDormant(const Shape2D* leaving);
     void Dispatch();
     void Deliver(Pending& p, int side);
     void DeliverTo(Object& receiver, Pending& p, int side);
-    static bool Receives(const Collider2D& c);
+    static bool Receives(const Shape2D& c);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Filter> filter_;
-    std::vector<Rigidbody2D*> bodies_;
-    std::vector<Collider2D*> colliders_;
+    std::vector<Body2D*> bodies_;
+    std::vector<Shape2D*> shapes_;
     ContactPairTable pairs_;
     struct PairKey {
-        Collider2D* a;
-        Collider2D* b;
+        Shape2D* a;
+        Shape2D* b;
     };
     std::vector<PairKey> dormant_;
     std::vector<Pending> pending_;
@@ -139,10 +139,10 @@ private:
     std::vector<Pending> dispatching_;
     size_t dispatchCount_ = 0;
     size_t dispatchIndex_ = 0;
-    std::vector<Collider2D*> queryScratch_;
-    std::vector<Ref<Collider2D>> rejoin_;
-    const Collider2D* leavingCollider_ = nullptr;
-    const Rigidbody2D* leavingBody_ = nullptr;
+    std::vector<Shape2D*> queryScratch_;
+    std::vector<Ref<Shape2D>> rejoin_;
+    const Shape2D* leavingShape_ = nullptr;
+    const Body2D* leavingBody_ = nullptr;
     bool remaking_ = false;
 
     static PhysicsSystem* current_;

@@ -25,7 +25,7 @@ bool IPauseTarget::AskActive() {
     for (IPauseTarget* t : targets) {
         if (std::find(All().begin(), All().end(), t) == All().end()) continue;
         const auto* c = dynamic_cast<const Component*>(t);
-        if (c && !c->IsActiveAndEnabled()) continue;
+        if (c && !c->IsOnAndEnabled()) continue;
         asked = true;
         if (t->RequestPause()) return true;
     }

@@ -26,7 +26,7 @@ void Camera::Describe(TypeBuilder<Camera>& b) {
 
 Camera* Camera::Main() {
     for (Camera* c : Cameras()) {
-        if (c->isMain && c->IsActiveAndEnabled()) return c;
+        if (c->isMain && c->IsOnAndEnabled()) return c;
     }
     return nullptr;
 }
@@ -44,7 +44,7 @@ float Camera::Aspect() const {
     return h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 9.0f / 16.0f;
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
     const float w = static_cast<float>(std::max(1, Input::ScreenWidth()));
     const float h = static_cast<float>(std::max(1, Input::ScreenHeight()));
     const Vec3 cam = GetObject().Position();
@@ -53,7 +53,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     return {cam.x + x, cam.y + y, cam.z + screen.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+Vec3 Camera::WorldToScreen(Vec3 world) const {
     const float w = static_cast<float>(std::max(1, Input::ScreenWidth()));
     const float h = static_cast<float>(std::max(1, Input::ScreenHeight()));
     const Vec3 cam = GetObject().Position();
@@ -62,8 +62,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return {((world.x - cam.x) / vw + 0.5f) * w, ((world.y - cam.y) / vh + 0.5f) * h, world.z - cam.z};
 }
 
-Ray Camera::ScreenPointToRay(Vec2 screen) const {
-    return {ScreenToWorldPoint({screen.x, screen.y, nearClipPlane}), {0, 0, 1}};
+Ray Camera::RayThrough(Vec2 screen) const {
+    return {ScreenToWorld({screen.x, screen.y, nearClipPlane}), {0, 0, 1}};
 }
 
 }  // namespace engine

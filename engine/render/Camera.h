@@ -29,11 +29,11 @@ public:
 
     float Aspect() const;
     /// A screen point (x, y in pixels, z the distance in front of the camera) to world space.
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 ScreenToWorld(Vec3 screen) const;
     /// A world point to screen pixels; z is its distance in front of the camera.
-    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 WorldToScreen(Vec3 world) const;
     /// The ray from the camera's near plane through a screen point.
-    Ray ScreenPointToRay(Vec2 screen) const;
+    Ray RayThrough(Vec2 screen) const;
     /// World units visible across the view.
     float ViewHeight() const { return orthographicSize * 2.0f; }
     float ViewWidth() const { return ViewHeight() * Aspect(); }

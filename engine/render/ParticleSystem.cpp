@@ -76,7 +76,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& b) {
         .Field("radius", &ParticleSystem::radius)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
-        .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
+        .Field("useRealTime", &ParticleSystem::useRealTime)
         .Operation("Play", &ParticleSystem::Play)
         .Operation("Stop", &ParticleSystem::Stop)
         .Operation("Clear", &ParticleSystem::Clear)

@@ -79,7 +79,7 @@ public:
     int maxParticles = 100;
     ParticleSpace simulationSpace = ParticleSpace::Local;
     /// Runs on while the game is paused (effects of the pause menu).
-    bool useUnscaledTime = false;
+    bool useRealTime = false;
 
     /// Starts emitting from the beginning of a cycle (nothing happens while it emits).
     void Play();

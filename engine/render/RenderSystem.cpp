@@ -87,12 +87,12 @@ void RenderSystem::Start(const EngineConfig& config) {
 
 void RenderSystem::Animate() {
     const float scaled = Time::DeltaTime();
-    const float unscaled = Time::UnscaledDeltaTime();
+    const float unscaled = Time::RealDeltaTime();
     // A snapshot: an effect may be enabled or disabled by another one's step.
     const auto& systems = ParticleSystem::Active();
     for (size_t i = 0; i < systems.size(); ++i) {
         ParticleSystem* p = systems[i];
-        p->Simulate(p->useUnscaledTime ? unscaled : scaled);
+        p->Simulate(p->useRealTime ? unscaled : scaled);
     }
 }
 
@@ -239,7 +239,7 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
     bool hasEffects = false;
     if (camera) {
         for (const auto& c : camera->GetObject().Components()) {
-            if (dynamic_cast<IImageEffect*>(c.get()) && c->IsActiveAndEnabled()) {
+            if (dynamic_cast<IImageEffect*>(c.get()) && c->IsOnAndEnabled()) {
                 hasEffects = true;
                 break;
             }
@@ -300,7 +300,7 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
             chain_.Begin(device, 0, toWindow, view, width, height);
             for (const auto& c : camera->GetObject().Components()) {
                 auto* effect = dynamic_cast<IImageEffect*>(c.get());
-                if (!effect || !c->IsActiveAndEnabled()) continue;
+                if (!effect || !c->IsOnAndEnabled()) continue;
                 ImageEffectContext fx(chain_);
                 effect->RenderImage(fx);
             }

@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIRect.h"
+#include "engine/ui/Placement.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -157,7 +157,7 @@ void UiPainter::DrawImage(RenderDevice& device, const Image& image, const Vec2 (
             quad(0, 0, 1, 1, 0, 0, 1, 1);
             break;
         case ImageType::Tiled: {
-            const Vec2 own = UIRect::SizeOf(o);
+            const Vec2 own = Placement::SizeOf(o);
             if (sw <= 0 || sh <= 0 || own.x <= 0.0f || own.y <= 0.0f) {
                 quad(0, 0, 1, 1, 0, 0, 1, 1);
                 break;
@@ -245,7 +245,7 @@ void UiPainter::DrawImage(RenderDevice& device, const Image& image, const Vec2 (
 void UiPainter::DrawText(RenderDevice& device, const engine::Text& label, const Vec2 (&c)[4], uint32_t rgba,
                          float pixelsPerUnit) {
     if (label.GetText().empty()) return;
-    const Vec2 own = UIRect::SizeOf(label.GetObject());
+    const Vec2 own = Placement::SizeOf(label.GetObject());
     if (own.x <= 0.0f || own.y <= 0.0f) return;
     Frame f{c[0], c[3] - c[0], c[1] - c[0]};
     // View pixels per unit of the label's own rectangle.

@@ -69,7 +69,7 @@ private:
 };
 
 /// What a suspended routine waits for.
-enum class WaitKind : uint8_t { GameSeconds, UnscaledSeconds, Frame, Condition };
+enum class WaitKind : uint8_t { GameSeconds, RealSeconds, Frame, Condition };
 
 /// Thunk used by condition waits: returns true when the routine may go on.
 using ConditionFn = bool (*)(const void* state);
@@ -89,13 +89,13 @@ struct Wait {
     void await_resume() const noexcept {}
 };
 
-/// `co_await WaitUnscaled(seconds)`: seconds of real (unscaled) time, also while paused.
-struct WaitUnscaled {
+/// `co_await WaitReal(seconds)`: seconds of real (unscaled) time, also while paused.
+struct WaitReal {
     double seconds = 0.0;
-    explicit WaitUnscaled(double s) : seconds(s) {}
+    explicit WaitReal(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        SuspendRoutine(h, WaitKind::UnscaledSeconds, seconds, nullptr, nullptr);
+        SuspendRoutine(h, WaitKind::RealSeconds, seconds, nullptr, nullptr);
     }
     void await_resume() const noexcept {}
 };

@@ -65,7 +65,7 @@ void Scheduler::Suspend(uint32_t slot, WaitKind kind, double seconds, ConditionF
     r.condition = fn;
     r.conditionState = state;
     if (kind == WaitKind::GameSeconds) r.wakeAt = Time::GameTime() + seconds;
-    else if (kind == WaitKind::UnscaledSeconds) r.wakeAt = Time::UnscaledTime() + seconds;
+    else if (kind == WaitKind::RealSeconds) r.wakeAt = Time::RealTime() + seconds;
 }
 
 void Scheduler::Resume(uint32_t slot) {
@@ -148,14 +148,14 @@ void Scheduler::ResumeDue() {
         switch (r.kind) {
             case WaitKind::Frame: due = true; break;
             case WaitKind::GameSeconds: due = Time::GameTime() + kEpsilon >= r.wakeAt; break;
-            case WaitKind::UnscaledSeconds: due = Time::UnscaledTime() + kEpsilon >= r.wakeAt; break;
+            case WaitKind::RealSeconds: due = Time::RealTime() + kEpsilon >= r.wakeAt; break;
             case WaitKind::Condition: due = r.condition(r.conditionState); break;
         }
         if (due) Resume(i);
     }
 }
 
-void Scheduler::Invoke(Component& owner, const Operation& op, double delay, double period) {
+void Scheduler::CallLater(Component& owner, const Operation& op, double delay, double period) {
     CallRecord* rec = nullptr;
     for (CallRecord& c : calls_) {
         if (!c.live) {
@@ -192,7 +192,7 @@ void Scheduler::CancelAll(const Component& owner) {
     }
 }
 
-bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
+bool Scheduler::IsCallPending(const Component& owner, std::string_view name) const {
     for (const CallRecord& c : calls_) {
         if (c.live && c.owner == &owner && c.op->name == name) return true;
     }

@@ -29,10 +29,10 @@ public:
     size_t RoutineCount() const { return liveRoutines_; }
 
     // Delayed calls
-    void Invoke(Component& owner, const Operation& op, double delay, double period);
+    void CallLater(Component& owner, const Operation& op, double delay, double period);
     void Cancel(const Component& owner, std::string_view name);
     void CancelAll(const Component& owner);
-    bool IsInvoking(const Component& owner, std::string_view name) const;
+    bool IsCallPending(const Component& owner, std::string_view name) const;
     /// Runs every delayed call that is due, in due order (frame step 5, after routines).
     void RunDueCalls();
 

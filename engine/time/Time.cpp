@@ -6,9 +6,9 @@
 namespace engine {
 
 float Time::delta_ = 0.0f;
-float Time::unscaledDelta_ = 0.0f;
+float Time::realDelta_ = 0.0f;
 double Time::gameTime_ = 0.0;
-double Time::unscaledTime_ = 0.0;
+double Time::realTime_ = 0.0;
 float Time::timeScale_ = 1.0f;
 int64_t Time::frame_ = 0;
 
@@ -25,18 +25,18 @@ void Time::SetTimeScale(float scale) {
 
 void Time::BeginFrame() {
     ++frame_;
-    unscaledDelta_ = static_cast<float>(kStep);
+    realDelta_ = static_cast<float>(kStep);
     const double scaled = kStep * static_cast<double>(timeScale_);
     delta_ = static_cast<float>(scaled);
     gameTime_ += scaled;
-    unscaledTime_ += kStep;
+    realTime_ += kStep;
 }
 
 void Time::Reset() {
     delta_ = 0.0f;
-    unscaledDelta_ = 0.0f;
+    realDelta_ = 0.0f;
     gameTime_ = 0.0;
-    unscaledTime_ = 0.0;
+    realTime_ = 0.0;
     timeScale_ = 1.0f;
     frame_ = 0;
 }

@@ -10,10 +10,10 @@ public:
 
     /// Scaled seconds since the last frame (0 while the time scale is 0).
     static float DeltaTime() { return delta_; }
-    static float UnscaledDeltaTime() { return unscaledDelta_; }
+    static float RealDeltaTime() { return realDelta_; }
     /// Scaled seconds since start, in double precision so long waits do not drift.
     static double GameTime() { return gameTime_; }
-    static double UnscaledTime() { return unscaledTime_; }
+    static double RealTime() { return realTime_; }
     static float TimeScale() { return timeScale_; }
     /// Sets the global time scale (negative values clamp to 0); logged to the trace.
     static void SetTimeScale(float scale);
@@ -27,9 +27,9 @@ public:
 
 private:
     static float delta_;
-    static float unscaledDelta_;
+    static float realDelta_;
     static double gameTime_;
-    static double unscaledTime_;
+    static double realTime_;
     static float timeScale_;
     static int64_t frame_;
 };

@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Object.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 
 namespace engine {
 
@@ -21,11 +21,11 @@ void Button::Describe(TypeBuilder<Button>& b) {
 
 Graphic* Button::Target() const {
     if (Graphic* g = targetGraphic.get()) return g;
-    return GetObject().GetComponent<Graphic>();
+    return GetObject().FindComponent<Graphic>();
 }
 
 bool Button::CanClick() const {
-    return IsActiveAndEnabled() && !IsDestroyed() && interactable && CanvasGroup::Interactable(GetObject());
+    return IsOnAndEnabled() && !IsDestroyed() && interactable && FadeGroup::Interactable(GetObject());
 }
 
 bool Button::Click() {
@@ -37,7 +37,7 @@ bool Button::Click() {
 void Button::Press() {
     // Copy nothing: a target may change this button (disable it, clear its list) while called.
     const size_t n = onClick.size();
-    for (size_t i = 0; i < n && i < onClick.size(); ++i) onClick[i].Invoke();
+    for (size_t i = 0; i < n && i < onClick.size(); ++i) onClick[i].Call();
     clicked.Raise();
 }
 
@@ -49,7 +49,7 @@ void Button::SetInteractable(bool on) {
 void Button::ApplyTint() {
     Graphic* g = Target();
     if (!g) return;
-    if (!interactable || !CanvasGroup::Interactable(GetObject())) {
+    if (!interactable || !FadeGroup::Interactable(GetObject())) {
         g->tint = disabledColor;
     } else if (pressCount_ > 0 && overCount_ > 0) {
         g->tint = pressedColor;

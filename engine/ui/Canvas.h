@@ -14,7 +14,7 @@ enum class CanvasRenderMode : uint8_t {
     WorldSpace,
 };
 
-/// The root of a tree of interface elements (UIRect, Image, Text, Button on its
+/// The root of a tree of interface elements (Placement, Image, Text, Button on its
 /// descendants). A screen canvas lays its elements out in reference pixels
 /// (540 x 960 by default) and is scaled to the screen: at the end of every frame
 /// the interface system puts the canvas object at the screen's centre, in pixels,

@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UIRect.h"
+#include "engine/ui/Placement.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ Canvas* Graphic::GetCanvas() const { return Canvas::Of(GetObject()); }
 
 bool Graphic::ContainsPoint(Vec2 p) const {
     Vec2 c[4];
-    UIRect::CornersOf(GetObject(), c);
+    Placement::CornersOf(GetObject(), c);
     return QuadContains(c, p);
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 class Canvas;
 
 /// Something an interface canvas draws (Image, Text). Its rectangle is its object's
-/// UIRect (see UIRect::CornersOf). The renderer draws it with DrawColor(): the colour
+/// Placement (see Placement::CornersOf). The renderer draws it with DrawColor(): the colour
 /// that scene data, code and animations set, times the tint a button puts on it.
 /// An active and enabled graphic with raycastTarget stops touches: the topmost one
 /// under a finger is the element the finger is on. Canvas groups above it fade it

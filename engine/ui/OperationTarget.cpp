@@ -119,7 +119,7 @@ bool FieldCodec<OperationTarget>::Read(const Value& v, OperationTarget& out, Loa
     return true;
 }
 
-bool OperationTarget::Invoke() const {
+bool OperationTarget::Call() const {
     Component* c = component.get();
     if (!c) {
         Log::Error("the target of \"" + operation + "\" is gone");

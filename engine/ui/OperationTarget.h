@@ -29,7 +29,7 @@ struct OperationTarget {
     bool takesObject = false;
 
     /// Calls the operation; false (and a logged error) when the component is gone.
-    bool Invoke() const;
+    bool Call() const;
 };
 
 template <>

@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/data/Registry.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
@@ -15,7 +15,7 @@
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
-#include "engine/ui/UIRect.h"
+#include "engine/ui/Placement.h"
 
 namespace engine {
 
@@ -23,8 +23,8 @@ namespace {
 uint32_t Classify(const Component& c) {
     uint32_t k = 0;
     if (dynamic_cast<const engine::Canvas*>(&c)) k |= UIKind::Canvas;
-    if (dynamic_cast<const engine::CanvasGroup*>(&c)) k |= UIKind::CanvasGroup;
-    if (dynamic_cast<const UIRect*>(&c)) k |= UIKind::Rect;
+    if (dynamic_cast<const engine::FadeGroup*>(&c)) k |= UIKind::FadeGroup;
+    if (dynamic_cast<const Placement*>(&c)) k |= UIKind::Rect;
     if (dynamic_cast<const engine::Graphic*>(&c)) k |= UIKind::Graphic;
     if (dynamic_cast<const IPointerDownHandler*>(&c)) k |= UIKind::PointerDown;
     if (dynamic_cast<const IPointerUpHandler*>(&c)) k |= UIKind::PointerUp;

@@ -13,7 +13,7 @@ class UIKind {
 public:
     enum Bits : uint32_t {
         Canvas = 1u << 0,
-        CanvasGroup = 1u << 1,
+        FadeGroup = 1u << 1,
         Rect = 1u << 2,
         Graphic = 1u << 3,
         PointerDown = 1u << 4,

@@ -6,13 +6,13 @@
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/Shape2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Physics3D.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RayHit.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
@@ -23,7 +23,7 @@
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/UIKind.h"
-#include "engine/ui/UIRect.h"
+#include "engine/ui/Placement.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ UISystem* UISystem::current_ = nullptr;
 
 namespace {
 
-bool Live(const Component& c) { return !c.IsDestroyed() && c.IsActiveAndEnabled(); }
+bool Live(const Component& c) { return !c.IsDestroyed() && c.IsOnAndEnabled(); }
 
 /// The object itself or its nearest ancestor with an active handler of one of these kinds.
 Object* FindHandler(Object* o, uint32_t kinds) {
@@ -115,7 +115,7 @@ void UISystem::Rebuild() {
     for (Canvas* layer : layers_) {
         Object& root = layer->GetObject();
         float alpha = 1.0f;
-        if (root.Parent()) alpha = CanvasGroup::AlphaOf(*root.Parent());  // groups above a nested layer
+        if (root.Parent()) alpha = FadeGroup::AlphaOf(*root.Parent());  // groups above a nested layer
         CollectLayer(*layer, root, alpha, {}, Affine::World(root.Parent()), true);
     }
     dirty_ = false;
@@ -162,7 +162,7 @@ UISystem::Affine UISystem::Affine::Then(const Affine& local) const {
 
 void UISystem::CollectLayer(Canvas& layer, Object& o, float alpha, const Rect& parentRect, const Affine& parent,
                             bool layerRoot) {
-    if (!o.ActiveInHierarchy()) return;
+    if (!o.IsOn()) return;
     uint32_t present = 0;
     for (const auto& c : o.Components()) {
         if (c->IsDestroyed()) continue;
@@ -173,22 +173,22 @@ void UISystem::CollectLayer(Canvas& layer, Object& o, float alpha, const Rect& p
             const auto& canvas = static_cast<const Canvas&>(*c);
             if (!canvas.Enabled() || canvas.overrideSorting) return;
         }
-        if ((k & UIKind::CanvasGroup) && c->Enabled()) {
-            const float a = static_cast<const CanvasGroup&>(*c).alpha;
+        if ((k & UIKind::FadeGroup) && c->Enabled()) {
+            const float a = static_cast<const FadeGroup&>(*c).alpha;
             alpha *= a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
         }
     }
-    // The object's rectangle, from its parent's: what UIRect::LocalRectOf finds, without climbing.
+    // The object's rectangle, from its parent's: what Placement::LocalRectOf finds, without climbing.
     Rect rect = parentRect;
     if (layerRoot) {
         if (layer.IsRoot()) {
             layer.Layout();
         } else if (Component* r = UIKind::Find(o, UIKind::Rect, false)) {
-            static_cast<UIRect*>(r)->Layout();
+            static_cast<Placement*>(r)->Layout();
         }
-        rect = UIRect::LocalRectOf(o);
+        rect = Placement::LocalRectOf(o);
     } else if (present & UIKind::Rect) {
-        if (auto* r = static_cast<UIRect*>(UIKind::Find(o, UIKind::Rect, false))) {
+        if (auto* r = static_cast<Placement*>(UIKind::Find(o, UIKind::Rect, false))) {
             r->LayoutIn(parentRect);
             rect = r->LocalRectIn(parentRect.Size());
         }
@@ -228,11 +228,11 @@ Object* UISystem::Pick(Vec2 screen) {
                 cameraLooked = true;
             }
             if (!camera) continue;
-            const Vec3 w = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+            const Vec3 w = camera->ScreenToWorld({screen.x, screen.y, 0.0f});
             p = {w.x, w.y};
         }
         if (!Graphic::QuadContains(item.corners, p)) continue;
-        if (!CanvasGroup::BlocksRaycasts(g->GetObject())) continue;
+        if (!FadeGroup::BlocksRaycasts(g->GetObject())) continue;
         return &g->GetObject();
     }
     return nullptr;
@@ -241,10 +241,10 @@ Object* UISystem::Pick(Vec2 screen) {
 Object* UISystem::PickWorld(Vec2 screen) {
     const Camera* camera = Camera::Main();
     if (!camera) return nullptr;
-    RaycastHit hit;
-    if (Physics3D::Raycast(camera->ScreenPointToRay(screen), hit) && hit.object) return hit.object;
-    const Vec3 w = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
-    if (Collider2D* c = Physics2D::OverlapPoint({w.x, w.y})) return &c->GetObject();
+    RayHit hit;
+    if (Physics3D::Raycast(camera->RayThrough(screen), hit) && hit.object) return hit.object;
+    const Vec3 w = camera->ScreenToWorld({screen.x, screen.y, 0.0f});
+    if (Shape2D* c = Physics2D::OverlapPoint({w.x, w.y})) return &c->GetObject();
     return nullptr;
 }
 

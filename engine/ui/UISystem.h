@@ -25,7 +25,7 @@ class Object;
 ///    Input::Touches() does not see it. A button is pressed when its finger lifts over it.
 ///    Where no interface element is hit, the world object under the finger (see PickWorld)
 ///    gets the pointer events instead (dragging scene objects), without capturing the finger.
-///  - End of frame: lays out every canvas and UIRect and rebuilds the draw list.
+///  - End of frame: lays out every canvas and Placement and rebuilds the draw list.
 class UISystem : public System {
 public:
     /// One graphic to draw and the canvas layer it belongs to.
@@ -56,8 +56,8 @@ public:
     void Rebuild();
     /// The topmost raycast-target graphic's object under a screen point, or nullptr.
     Object* Pick(Vec2 screen);
-    /// The world object under a screen point: the nearest 3D collider along the main camera's
-    /// ray, else the first 2D collider at the camera's world point; nullptr without either.
+    /// The world object under a screen point: the nearest 3D shape along the main camera's
+    /// ray, else the first 2D shape at the camera's world point; nullptr without either.
     static Object* PickWorld(Vec2 screen);
 
     /// Pixels a finger must move before a drag begins (scaled with the screen's height from 10 at 960).

@@ -5,10 +5,10 @@
 
 namespace Kestro::Inputs {
 
-bool CameraRay::Cast(engine::Vec2 screen, engine::RaycastHit& hit) {
+bool CameraRay::Cast(engine::Vec2 screen, engine::RayHit& hit) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return false;
-    return engine::Physics3D::Raycast(camera->ScreenPointToRay(screen), hit) && hit.object != nullptr;
+    return engine::Physics3D::Raycast(camera->RayThrough(screen), hit) && hit.object != nullptr;
 }
 
 }  // namespace Kestro::Inputs

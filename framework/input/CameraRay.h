@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vec2.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RayHit.h"
 
 namespace Kestro::Inputs {
 
@@ -8,7 +8,7 @@ namespace Kestro::Inputs {
 class CameraRay {
 public:
     /// True with the nearest hit; false when nothing is hit or there is no main camera.
-    static bool Cast(engine::Vec2 screen, engine::RaycastHit& hit);
+    static bool Cast(engine::Vec2 screen, engine::RayHit& hit);
 };
 
 }  // namespace Kestro::Inputs

@@ -13,5 +13,5 @@ void Dragable::OnDrag(const engine::PointerEvent& event) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
     // With one finger the pointer is where the mouse is on a touch screen.
-    GetObject().SetPosition(camera->ScreenToWorldPoint({event.position.x, event.position.y, 10.0f}));
+    GetObject().SetPosition(camera->ScreenToWorld({event.position.x, event.position.y, 10.0f}));
 }

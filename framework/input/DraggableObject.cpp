@@ -1,6 +1,6 @@
 #include "framework/input/DraggableObject.h"
 
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/Shape2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "framework/input/ISceneObjectDropHandler.h"
@@ -21,14 +21,14 @@ engine::Object* DraggableObject::CurrentTarget() const {
 }
 
 ISceneObjectDropHandler* DraggableObject::HandlerOf(engine::Object* o) {
-    return o ? o->GetComponent<ISceneObjectDropHandler>() : nullptr;
+    return o ? o->FindComponent<ISceneObjectDropHandler>() : nullptr;
 }
 
 void DraggableObject::OnDrag(const engine::PointerEvent& event) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
     GetObject().SetPosition(
-        camera->ScreenToWorldPoint({event.position.x, event.position.y, camera->nearClipPlane + 10.0f}));
+        camera->ScreenToWorld({event.position.x, event.position.y, camera->nearClipPlane + 10.0f}));
     DragHover();
 }
 

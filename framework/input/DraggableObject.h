@@ -8,7 +8,7 @@
 #include "engine/ui/IEndDragHandler.h"
 
 namespace engine {
-class Collider2D;
+class Shape2D;
 }
 
 namespace Kestro::Inputs {
@@ -17,7 +17,7 @@ class ISceneObjectDropHandler;
 
 /// Drags a world object and drops it on targets: while dragged it sits 10 units beyond the main
 /// camera's near plane under the pointer and looks for an accepting ISceneObjectDropHandler among
-/// the 2D colliders under it; it tells the target when it hovers, leaves and is dropped. The target
+/// the 2D shapes under it; it tells the target when it hovers, leaves and is dropped. The target
 /// is held weakly: one destroyed meanwhile gets no further calls.
 class DraggableObject : public engine::Component, public engine::IDragHandler, public engine::IEndDragHandler {
 public:
@@ -40,7 +40,7 @@ private:
     static ISceneObjectDropHandler* HandlerOf(engine::Object* o);
 
     engine::Ref<engine::Object> currentTarget;
-    std::vector<engine::Collider2D*> hits_;  // kept for its capacity
+    std::vector<engine::Shape2D*> hits_;  // kept for its capacity
 };
 
 }  // namespace Kestro::Inputs

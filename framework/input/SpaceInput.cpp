@@ -13,7 +13,7 @@ void SpaceInput::OnUpdate() {
     if (engine::Input::TouchCount() != 1) return;
     const engine::Touch& touch = engine::Input::GetTouch(0);
     if (touch.phase == engine::TouchPhase::Began) {
-        engine::RaycastHit hit;
+        engine::RayHit hit;
         if (CameraRay::Cast(touch.position, hit)) {
             OnSpaceTouch(hit.object);
             OnSpaceTouchPosition(hit.point);

@@ -21,7 +21,7 @@ void TestingInput::OnUpdate() {
     else if (Input::KeyDown("Up")) OnUpSwipe();
     else if (Input::KeyDown("Down")) OnDownSwipe();
     else if (Input::MouseButtonDown()) {
-        engine::RaycastHit hit;
+        engine::RayHit hit;
         if (CameraRay::Cast(Input::MousePosition(), hit)) OnSpaceTouch(hit.object);
     }
 }

@@ -16,9 +16,9 @@ void Touch2DInput::OnUpdate() {
     if (touch.phase != engine::TouchPhase::Began) return;
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
-    const engine::Vec3 world = camera->ScreenToWorldPoint(engine::Vec3(touch.position, 0.0f));
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast(world.xy(), {0.0f, 0.0f});
-    if (hit.collider && hit.object) On2DTouch(hit.object);
+    const engine::Vec3 world = camera->ScreenToWorld(engine::Vec3(touch.position, 0.0f));
+    const engine::RayHit2D hit = engine::Physics2D::Raycast(world.xy(), {0.0f, 0.0f});
+    if (hit.shape && hit.object) On2DTouch(hit.object);
 }
 
 }  // namespace Kestro::Inputs

@@ -58,7 +58,7 @@ SoundManager::~SoundManager() {
 // --- Lifecycle --------------------------------------------------------------------------------
 
 void SoundManager::OnCreate() {
-    GetObject().DontDestroyOnLoad();
+    GetObject().KeepAcrossScenes();
     if (Instance == nullptr) {
         Instance = this;
     } else if (Instance != this) {

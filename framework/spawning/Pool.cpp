@@ -39,7 +39,7 @@ void Pool::Initialize() {
     for (int64_t i = 0; i < missing; ++i) {
         engine::Object* copy = MakeCopy();
         if (!copy) break;
-        copy->SetActive(false);
+        copy->Switch(false);
         pooledObjects.emplace_back(copy);
     }
     // 2. Every copy gets the pool's scale.
@@ -69,7 +69,7 @@ engine::Object* Pool::GetObject() {
             pooledObjects.erase(pooledObjects.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (!o->ActiveInHierarchy()) return o;
+        if (!o->IsOn()) return o;
         ++i;
     }
     // 2. None free and no growth allowed.

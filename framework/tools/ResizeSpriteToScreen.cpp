@@ -2,7 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprite.h"
 
 ENGINE_REGISTER_COMPONENT(ResizeSpriteToScreen, "ResizeSpriteToScreen");
 
@@ -11,7 +11,7 @@ void ResizeSpriteToScreen::Describe(engine::TypeBuilder<ResizeSpriteToScreen>&) 
 void ResizeSpriteToScreen::OnFirstFrame() { ResizeSpriteToScreen1(); }
 
 void ResizeSpriteToScreen::ResizeSpriteToScreen1() {
-    auto* sprite = GetComponent<engine::SpriteRenderer>();
+    auto* sprite = FindComponent<engine::Sprite>();
     if (!sprite) return;
     const engine::Camera* camera = engine::Camera::Main();
     const int screenWidth = engine::Input::ScreenWidth();

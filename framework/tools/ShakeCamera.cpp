@@ -25,7 +25,7 @@ void ShakeCamera::Shake() {
         timeCounter = 0.0f;
         return;
     }
-    if (!GetObject().ActiveInHierarchy()) return;
+    if (!GetObject().IsOn()) return;
     restPosition_ = GetObject().Position();
     shaking_ = true;
     StartRoutine(ShakeRoutine());

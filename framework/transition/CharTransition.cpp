@@ -13,7 +13,7 @@ namespace {
 /// The image on the second child, where the figure is shown.
 engine::Image* FigureImageOf(const engine::Object& o) {
     engine::Object* child = o.Child(1);
-    return child ? child->GetComponent<engine::Image>() : nullptr;
+    return child ? child->FindComponent<engine::Image>() : nullptr;
 }
 }  // namespace
 
@@ -28,7 +28,7 @@ void CharTransition::Describe(engine::TypeBuilder<CharTransition>& b) {
 
 void CharTransition::Check(const CharTransition& t, engine::ValidationReport& report) {
     const engine::Object& o = t.GetObject();
-    if (!o.GetComponent<engine::Animator>()) report.Fail("", "needs an Animator on its object (triggers \"init\" and \"final\")");
+    if (!o.FindComponent<engine::Animation>()) report.Fail("", "needs an Animation on its object (triggers \"init\" and \"final\")");
     if (!FigureImageOf(o)) report.Fail("", "needs an Image on its second child (the figure)");
 }
 
@@ -41,7 +41,7 @@ CharTransition::~CharTransition() {
 }
 
 void CharTransition::OnCreate() {
-    GetObject().DontDestroyOnLoad();
+    GetObject().KeepAcrossScenes();
     if (Instance == nullptr) {
         Instance = this;
     } else if (Instance != this) {
@@ -49,9 +49,9 @@ void CharTransition::OnCreate() {
         engine::World::Current().Destroy(&GetObject());
         return;
     }
-    myAnimation = GetComponent<engine::Animator>();
+    myAnimation = FindComponent<engine::Animation>();
     figure = FigureImageOf(GetObject());
-    if (!myAnimation) engine::Log::Error("CharTransition on " + GetObject().Path() + ": no Animator; nothing will animate");
+    if (!myAnimation) engine::Log::Error("CharTransition on " + GetObject().Path() + ": no Animation; nothing will animate");
     if (!figure) engine::Log::Error("CharTransition on " + GetObject().Path() + ": no Image on the second child; no figure");
 }
 
@@ -68,7 +68,7 @@ void CharTransition::SetFigure(const std::string& transitionFigure) {
 }
 
 void CharTransition::Trigger(const char* name) {
-    if (engine::Animator* a = myAnimation.get()) a->SetTrigger(name);
+    if (engine::Animation* a = myAnimation.get()) a->SetTrigger(name);
 }
 
 void CharTransition::ActiveSceneIntroTransition(const std::string& transitionFigure, const std::string& _scene) {
@@ -79,15 +79,15 @@ void CharTransition::ActiveSceneIntroTransition(const std::string& transitionFig
     changePending_ = true;
     SetFigure(transitionFigure);
     // An opening asked for while the screen was already open must not reopen it early.
-    if (engine::Animator* a = myAnimation.get()) a->ResetTrigger("final");
+    if (engine::Animation* a = myAnimation.get()) a->ResetTrigger("final");
     Trigger("init");
     StartRoutine(AsynchronousLoad(_scene));
-    Invoke("ActiveTransitionWait", kActivationDelay);
+    CallLater("ActiveTransitionWait", kActivationDelay);
 }
 
 void CharTransition::ActiveSceneIntroTransitionWithOutChange(const std::string& transitionFigure) {
     SetFigure(transitionFigure);
-    if (engine::Animator* a = myAnimation.get()) a->ResetTrigger("final");
+    if (engine::Animation* a = myAnimation.get()) a->ResetTrigger("final");
     Trigger("init");
 }
 
@@ -106,7 +106,7 @@ engine::Routine CharTransition::AsynchronousLoad(std::string slug) {
     if (!asyncOperation) {
         // The engine refused the scene (and logged why): open again rather than stay covered.
         engine::Log::Write("CharTransition: cannot change to \"" + slug + "\"; opening again");
-        CancelInvoke("ActiveTransitionWait");
+        CancelCalls("ActiveTransitionWait");
         changePending_ = false;
         Trigger("final");
         co_return;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -44,7 +44,7 @@ public:
     bool IsChangePending() const { return changePending_; }
     /// The image showing the figure, or nullptr when the object has none.
     engine::Image* Figure() const { return figure.get(); }
-    engine::Animator* Animation() const { return myAnimation.get(); }
+    engine::Animation* Animation() const { return myAnimation.get(); }
     /// The sprite name of a figure: "UI/Transition/" + name + "/transitionFigure".
     static std::string FigurePath(std::string_view name);
 
@@ -64,7 +64,7 @@ private:
     engine::Routine AwaitActivation();
     void ActiveSceneOuttroTransitionOperation(std::string transitionFigure) { ActiveSceneOuttroTransition(transitionFigure); }
 
-    engine::Ref<engine::Animator> myAnimation;
+    engine::Ref<engine::Animation> myAnimation;
     engine::Ref<engine::Image> figure;
     std::string scene;
     std::shared_ptr<engine::SceneLoad> asyncOperation;

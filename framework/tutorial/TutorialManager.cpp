@@ -43,8 +43,8 @@ engine::Object* ObjectOf(const engine::Ref<engine::Canvas>& c) {
     return canvas ? &canvas->GetObject() : nullptr;
 }
 
-void SetActive(const engine::Ref<engine::Object>& r, bool on) {
-    if (engine::Object* o = Live(r)) o->SetActive(on);
+void Switch(const engine::Ref<engine::Object>& r, bool on) {
+    if (engine::Object* o = Live(r)) o->Switch(on);
 }
 }  // namespace
 
@@ -109,13 +109,13 @@ void TutorialManager::OnCreate() {
         engine::World::Current().Destroy(&GetObject());
         return;
     }
-    GetObject().DontDestroyOnLoad();
+    GetObject().KeepAcrossScenes();
     _instance = this;
     tutorialList.clear();
     veil_.clear();
     if (engine::Image* membrane = Live(membranaImage)) {
         std::vector<engine::Graphic*> graphics;
-        membrane->GetObject().GetComponentsInChildren<engine::Graphic>(graphics, true);
+        membrane->GetObject().FindComponentsInTree<engine::Graphic>(graphics, true);
         for (engine::Graphic* g : graphics) {
             if (g != membrane) veil_.emplace_back(g, g->color.a);
         }
@@ -125,7 +125,7 @@ void TutorialManager::OnCreate() {
 
 void TutorialManager::OnFirstFrame() {
     if (IsDestroyed()) return;
-    SetActive(showButton, false);
+    Switch(showButton, false);
 }
 
 void TutorialManager::OnDestroy() {
@@ -165,7 +165,7 @@ engine::Routine TutorialManager::AddWindowCorroutine(TutorialWindowOptions optio
     tutorialList.push_back(std::move(options));
 }
 
-void TutorialManager::ShowTutorialWithDelay(float time) { Invoke("Show", time); }
+void TutorialManager::ShowTutorialWithDelay(float time) { CallLater("Show", time); }
 
 // --- Configuration ----------------------------------------------------------------------------
 
@@ -184,35 +184,35 @@ engine::Vec3 TutorialManager::SellerPosition(int q) const {
 
 void TutorialManager::InitialConfig() {
     ChangeColor({1.0f, 1.0f, 1.0f, 0.0f});
-    if (engine::UIRect* rect = Live(membranaRect)) {
+    if (engine::Placement* rect = Live(membranaRect)) {
         rect->GetObject().SetLocalPosition({0.0f, 0.0f, 0.0f});
         rect->GetObject().SetLocalScale({1.0f, 1.0f, 0.0f});
     }
-    CancelInvoke("InvokeChangePosition");
-    CancelInvoke("InvokeReturnIdlePosition");
-    CancelInvoke("ActivePause");
-    CancelInvoke("EnableTutorial");
+    CancelCalls("InvokeChangePosition");
+    CancelCalls("InvokeReturnIdlePosition");
+    CancelCalls("ActivePause");
+    CancelCalls("EnableTutorial");
     StopListening();
     if (engine::Object* seller = Live(sellerFigure)) {
         seller->SetPosition(IdlePosition());
-        seller->SetActive(false);
+        seller->Switch(false);
     }
-    if (engine::Image* membrane = Live(membranaImage)) membrane->GetObject().SetActive(false);
-    SetActive(hand, false);
+    if (engine::Image* membrane = Live(membranaImage)) membrane->GetObject().Switch(false);
+    Switch(hand, false);
     SellerIsInScreen = false;
     isInTutorial = false;
     isTutorialActive = false;
     isIntouch = false;
     cuadrant = -2;
-    SetActive(pauseButton, false);
-    if (engine::Object* focus = ObjectOf(FocusCanvas)) focus->SetActive(false);
+    Switch(pauseButton, false);
+    if (engine::Object* focus = ObjectOf(FocusCanvas)) focus->Switch(false);
     engine::Time::SetTimeScale(1.0f);
 }
 
 void TutorialManager::EnableTutorial() { isTutorialActive = true; }
 
 void TutorialManager::ActivePause() {
-    SetActive(pauseButton, true);
+    Switch(pauseButton, true);
     isTutorialActive = false;
     engine::Time::SetTimeScale(0.0f);
     if (engine::Trace::Enabled()) engine::Trace::Write("pause", GetObject().Name());
@@ -220,10 +220,10 @@ void TutorialManager::ActivePause() {
 }
 
 void TutorialManager::DisablePause() {
-    SetActive(pauseButton, false);
+    Switch(pauseButton, false);
     engine::Time::SetTimeScale(1.0f);
     if (engine::Trace::Enabled()) engine::Trace::Write("resume", GetObject().Name());
-    Invoke("EnableTutorial", kResumeTouchDelay);
+    CallLater("EnableTutorial", kResumeTouchDelay);
     Show();
     OnResume();
 }
@@ -247,15 +247,15 @@ void TutorialManager::SetSellerPosition(int q) { ChangePosition(SellerPosition(q
 
 void TutorialManager::SetCommentPosition(int q) {
     const bool reverse = q == 2 || q == 3;
-    SetActive(comment, !reverse);
-    SetActive(commentReverse, reverse);
+    Switch(comment, !reverse);
+    Switch(commentReverse, reverse);
 }
 
 void TutorialManager::SetSellerDirection(int q) {
     // Set absolutely: turned towards the left for the quadrants on the left, unturned otherwise.
     engine::Image* body = Live(armatureComponent);
     if (!body) return;
-    body->GetObject().SetLocalEulerAngles({0.0f, (q == 2 || q == 3) ? 180.0f : 0.0f, 0.0f});
+    body->GetObject().SetLocalAngles({0.0f, (q == 2 || q == 3) ? 180.0f : 0.0f, 0.0f});
 }
 
 // --- Fades and glides -------------------------------------------------------------------------
@@ -272,8 +272,8 @@ bool TutorialManager::AlmostEqualColor(engine::Color v1, engine::Color v2, float
 
 void TutorialManager::ChangeColor(engine::Color NewColor) {
     FinalColor = NewColor;
-    CancelInvoke("InvokeChangeColor");
-    InvokeRepeating("InvokeChangeColor", kStepPeriod, kStepPeriod);
+    CancelCalls("InvokeChangeColor");
+    CallRepeating("InvokeChangeColor", kStepPeriod, kStepPeriod);
 }
 
 void TutorialManager::FadeVeil(float alpha) {
@@ -285,22 +285,22 @@ void TutorialManager::FadeVeil(float alpha) {
 void TutorialManager::InvokeChangeColor() {
     engine::Image* membrane = Live(membranaImage);
     if (!membrane) {
-        CancelInvoke("InvokeChangeColor");
+        CancelCalls("InvokeChangeColor");
         return;
     }
     const engine::Color now = engine::Color::Lerp(membrane->color, FinalColor, kColorStep);
     membrane->SetColor(now);
     FadeVeil(now.a);
     if (AlmostEqualColor(now, FinalColor, kArrived)) {
-        CancelInvoke("InvokeChangeColor");
-        if (now.a < 0.1f) membrane->GetObject().SetActive(false);
+        CancelCalls("InvokeChangeColor");
+        if (now.a < 0.1f) membrane->GetObject().Switch(false);
     }
 }
 
 void TutorialManager::ChangePosition(engine::Vec3 NewPosition) {
     FinalPosition = NewPosition;
-    CancelInvoke("InvokeChangePosition");
-    InvokeRepeating("InvokeChangePosition", kStepPeriod, kStepPeriod);
+    CancelCalls("InvokeChangePosition");
+    CallRepeating("InvokeChangePosition", kStepPeriod, kStepPeriod);
 }
 
 bool TutorialManager::StepTowardsFinal() {
@@ -312,19 +312,19 @@ bool TutorialManager::StepTowardsFinal() {
 }
 
 void TutorialManager::InvokeChangePosition() {
-    if (StepTowardsFinal()) CancelInvoke("InvokeChangePosition");
+    if (StepTowardsFinal()) CancelCalls("InvokeChangePosition");
 }
 
 void TutorialManager::ReturnIdlePosition() {
     FinalPosition = IdlePosition();
-    CancelInvoke("InvokeChangePosition");
-    CancelInvoke("InvokeReturnIdlePosition");
-    InvokeRepeating("InvokeReturnIdlePosition", kStepPeriod, kStepPeriod);
+    CancelCalls("InvokeChangePosition");
+    CancelCalls("InvokeReturnIdlePosition");
+    CallRepeating("InvokeReturnIdlePosition", kStepPeriod, kStepPeriod);
 }
 
 void TutorialManager::InvokeReturnIdlePosition() {
     if (!StepTowardsFinal()) return;
-    CancelInvoke("InvokeReturnIdlePosition");
+    CancelCalls("InvokeReturnIdlePosition");
     Show();
 }
 
@@ -402,7 +402,7 @@ void TutorialManager::UndoFocus() {
 }
 
 bool TutorialManager::IsInterface(const engine::Object& o) {
-    return o.GetComponent<engine::UIRect>() != nullptr || engine::Canvas::Of(o) != nullptr;
+    return o.FindComponent<engine::Placement>() != nullptr || engine::Canvas::Of(o) != nullptr;
 }
 
 engine::Vec3 TutorialManager::ScreenPosition(const engine::Object& o) {
@@ -410,7 +410,7 @@ engine::Vec3 TutorialManager::ScreenPosition(const engine::Object& o) {
     if (IsInterface(o)) return o.Position();
     const engine::Camera* cam = engine::Camera::Main();
     if (!cam) return o.Position();
-    engine::Vec3 p = cam->WorldToScreenPoint(o.Position());
+    engine::Vec3 p = cam->WorldToScreen(o.Position());
     p.z = 0.0f;
     return p;
 }
@@ -418,15 +418,15 @@ engine::Vec3 TutorialManager::ScreenPosition(const engine::Object& o) {
 engine::Vec2 TutorialManager::SizeOf(const engine::Object& o) {
     if (IsInterface(o)) {
         const engine::Canvas* canvas = engine::Canvas::Of(o);
-        return engine::UIRect::SizeOf(o) * (canvas ? canvas->ScaleFactor() : 1.0f);
+        return engine::Placement::SizeOf(o) * (canvas ? canvas->ScaleFactor() : 1.0f);
     }
     // A world object: the screen size of what it draws.
-    const engine::Renderer* r = o.GetComponent<engine::Renderer>();
+    const engine::Renderer* r = o.FindComponent<engine::Renderer>();
     const engine::Camera* cam = engine::Camera::Main();
     if (!r || !cam) return {};
     const engine::Bounds b = r->GetBounds();
-    const engine::Vec3 lo = cam->WorldToScreenPoint(b.Min());
-    const engine::Vec3 hi = cam->WorldToScreenPoint(b.Max());
+    const engine::Vec3 lo = cam->WorldToScreen(b.Min());
+    const engine::Vec3 hi = cam->WorldToScreen(b.Max());
     return {std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
 }
 
@@ -447,9 +447,9 @@ void TutorialManager::SetSellerScale(float fractionOfHeight) {
 
 void TutorialManager::Show() {
     if (IsDestroyed() || _instance != this) return;
-    if (IsInvoking("InvokeReturnIdlePosition")) return;  // the arrival shows the next window
+    if (IsCallPending("InvokeReturnIdlePosition")) return;  // the arrival shows the next window
     StopListening();
-    if (engine::Object* focus = ObjectOf(FocusCanvas)) focus->SetActive(true);
+    if (engine::Object* focus = ObjectOf(FocusCanvas)) focus->Switch(true);
     UndoFocus();
 
     if (!tutorialList.empty() && SellerIsInScreen &&
@@ -466,22 +466,22 @@ void TutorialManager::Show() {
     tutorialList.pop_front();
 
     engine::Image* membrane = Live(membranaImage);
-    engine::UIRect* rect = Live(membranaRect);
+    engine::Placement* rect = Live(membranaRect);
     engine::Object* seller = Live(sellerFigure);
     if (membrane) membrane->SetSprite((w.square ? quadrate : circle).name);
     if (!isInTutorial) {
-        if (seller) seller->SetActive(true);
-        if (membrane) membrane->GetObject().SetActive(true);
+        if (seller) seller->Switch(true);
+        if (membrane) membrane->GetObject().Switch(true);
         isInTutorial = true;
         ChangeColor({1.0f, 1.0f, 1.0f, 1.0f});
     }
-    SetActive(showButton, w.withPause);
+    Switch(showButton, w.withPause);
 
     int q = -1;
     bool listening = false;
     engine::Object* target = Live(w.objective);
     if (!target) {
-        SetActive(hand, false);
+        Switch(hand, false);
         if (rect) {
             rect->GetObject().SetLocalPosition({0.0f, 0.0f, 0.0f});
             rect->GetObject().SetLocalScale({1.0f, 1.0f, 1.0f});
@@ -502,13 +502,13 @@ void TutorialManager::Show() {
 
         if (w.withAddListener) {
             isTutorialActive = false;
-            if (engine::Button* b = target->GetComponent<engine::Button>()) {
+            if (engine::Button* b = target->FindComponent<engine::Button>()) {
                 ListenOnce(*b);
                 listening = true;
                 if (w.newSystem) MoveIntoFocus(*target);
             } else if (engine::Object* parent = target->Parent();
-                       parent && parent->GetComponent<engine::Button>()) {
-                ListenOnce(*parent->GetComponent<engine::Button>());
+                       parent && parent->FindComponent<engine::Button>()) {
+                ListenOnce(*parent->FindComponent<engine::Button>());
                 listening = true;
                 if (w.newSystem) MoveIntoFocus(*parent);
             } else {
@@ -524,16 +524,16 @@ void TutorialManager::Show() {
 
         const bool left = q == 2 || q == 3;
         if (engine::Object* h = Live(hand)) {
-            h->SetActive(true);
+            h->Switch(true);
             h->SetPosition(at + engine::Vec3{(left ? 0.5f : -0.5f) * s.x, -0.25f * s.y, 0.0f});
         }
-        if (engine::Animator* a = Live(handAnimation)) {
+        if (engine::Animation* a = Live(handAnimation)) {
             a->SetTrigger(left ? "rightIn" : "leftIn");
             a->SetTrigger("in");
         }
 
         if (s.x > 0.15f * H()) {
-            SetActive(hand, false);
+            Switch(hand, false);
             SetSellerPosition(-1);
             SetSellerScale(0.085f);
             q = -1;
@@ -557,14 +557,14 @@ void TutorialManager::Show() {
     const bool byClick = w.withAddListener && listening;
     if (byClick) {
         isTutorialActive = false;
-        CancelInvoke("EnableTutorial");  // a touch must not skip a window that waits for its button
+        CancelCalls("EnableTutorial");  // a touch must not skip a window that waits for its button
     } else if (w.withTouch || w.withAddListener) {
         isTutorialActive = false;
-        CancelInvoke("EnableTutorial");
-        Invoke("EnableTutorial", kTouchDelay);
+        CancelCalls("EnableTutorial");
+        CallLater("EnableTutorial", kTouchDelay);
     }
-    CancelInvoke("ActivePause");
-    if (w.withPause) Invoke("ActivePause", kPauseDelay);
+    CancelCalls("ActivePause");
+    if (w.withPause) CallLater("ActivePause", kPauseDelay);
 }
 
 }  // namespace Kestro::Tutorial

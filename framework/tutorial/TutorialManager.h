@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
@@ -18,7 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIRect.h"
+#include "engine/ui/Placement.h"
 #include "framework/tutorial/TutorialWindowOptions.h"
 
 namespace engine {
@@ -45,13 +45,13 @@ public:
 
     // Scene-configured, all required.
     /// Position and scale of the membrane.
-    engine::Ref<engine::UIRect> membranaRect;
+    engine::Ref<engine::Placement> membranaRect;
     /// The membrane; its sprite and colour change (graphics under it fade with it).
     engine::Ref<engine::Image> membranaImage;
     engine::Ref<engine::Object> sellerFigure;
     engine::Ref<engine::Object> hand;
     /// The hand's animation: triggers "rightIn", "leftIn", "in".
-    engine::Ref<engine::Animator> handAnimation;
+    engine::Ref<engine::Animation> handAnimation;
     /// The text in the normal and in the mirrored speech bubble.
     engine::Ref<engine::Text> instructions;
     engine::Ref<engine::Text> instructionsReverse;

@@ -54,7 +54,7 @@ void PracticeManager::Check(const PracticeManager& m, engine::ValidationReport& 
 }
 
 void PracticeManager::OnCreate() {
-    if (engine::Object* t = target.get()) t->SetActive(false);
+    if (engine::Object* t = target.get()) t->Switch(false);
     limit = timeLimit;
     timeLeft = timeLimit;
 }
@@ -75,7 +75,7 @@ void PracticeManager::OnFirstFrame() {
     if (Kestro::Sound::SoundManager* sound = LiveSound()) sound->OnPlayLoopShoot(SoundEnum::bensound_happyrock);
     ShowScore();
     ShowTime();
-    if (engine::Animator* a = counter ? counter->Anim() : nullptr) a->SetTrigger("start");
+    if (engine::Animation* a = counter ? counter->Anim() : nullptr) a->SetTrigger("start");
     // The rules first: the panel pauses the game, and the countdown waits until it is closed.
     if (Tarvelo::Common::HUD* h = hud.get()) h->StartTutorial();
     engine::Log::Write("practice: ready");
@@ -88,7 +88,7 @@ void PracticeManager::OnCounterEnded() {
     timeLeft = limit;
     ShowScore();
     MoveTarget();
-    if (engine::Object* t = target.get()) t->SetActive(true);
+    if (engine::Object* t = target.get()) t->Switch(true);
     Kestro::Tutorial::TutorialManager* tutorial = Kestro::Tutorial::TutorialManager::Instance();
     if (guide && !guided_ && tutorial && !tutorial->IsDestroyed()) {
         guided_ = true;
@@ -122,7 +122,7 @@ void PracticeManager::OnUpdate() {
         const engine::Vec3 at = t->Position();
         for (const engine::Touch& touch : engine::Input::Touches()) {
             if (touch.phase != engine::TouchPhase::Began) continue;
-            const engine::Vec3 p = cam->ScreenToWorldPoint({touch.position.x, touch.position.y, 10.0f});
+            const engine::Vec3 p = cam->ScreenToWorld({touch.position.x, touch.position.y, 10.0f});
             const float dx = p.x - at.x;
             const float dy = p.y - at.y;
             if (dx * dx + dy * dy <= targetRadius * targetRadius) {
@@ -163,7 +163,7 @@ void PracticeManager::MoveTarget() {
 void PracticeManager::Lose() {
     playing = false;
     lost = true;
-    if (engine::Object* t = target.get()) t->SetActive(false);
+    if (engine::Object* t = target.get()) t->Switch(false);
     engine::Log::Write("practice: game over, score " + std::to_string(score));
     GameOverEvent();
     if (Tarvelo::Common::HUD* h = hud.get()) h->ShowGameOver();

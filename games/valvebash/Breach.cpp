@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quat.h"
 #include "engine/render/ParticleSystem.h"
@@ -69,12 +69,12 @@ void Breach::Check(const Breach& b, engine::ValidationReport& report) {
         report.Fail("holdDuration", "a Hold breach needs a hold above 0 s");
     }
     const engine::Object& o = b.GetObject();
-    const engine::Animator* a = o.GetComponent<engine::Animator>();
+    const engine::Animation* a = o.FindComponent<engine::Animation>();
     if (!a) {
-        report.Fail("", "a breach needs an Animator on its own object (bool \"active\", triggers \"touched0\" on)");
-    } else if (const engine::AnimatorController* c = a->controller.get()) {
-        // The controller is known here when the Animator is listed before the breach.
-        using Type = engine::AnimatorController::ParameterType;
+        report.Fail("", "a breach needs an Animation on its own object (bool \"active\", triggers \"touched0\" on)");
+    } else if (const engine::AnimationController* c = a->controller.get()) {
+        // The controller is known here when the Animation is listed before the breach.
+        using Type = engine::AnimationController::ParameterType;
         auto has = [c](std::string_view name, Type type) {
             const int i = c->FindParameter(name);
             return i >= 0 && c->Parameters()[static_cast<size_t>(i)].type == type;
@@ -98,14 +98,14 @@ void Breach::Check(const Breach& b, engine::ValidationReport& report) {
 
 void Breach::OnCreate() {
     Component::OnCreate();
-    anim = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
+    anim = engine::Ref<engine::Animation>(FindComponent<engine::Animation>());
     ShowRepairImages(false);
 }
 
 void Breach::ShowRepairImages(bool show) {
     // Their objects go off, so the interface skips them entirely while no repair is shown.
-    if (engine::Image* i = fullRepairImage.get()) i->GetObject().SetActive(show);
-    if (engine::Image* i = emptyRepairImage.get()) i->GetObject().SetActive(show);
+    if (engine::Image* i = fullRepairImage.get()) i->GetObject().Switch(show);
+    if (engine::Image* i = emptyRepairImage.get()) i->GetObject().Switch(show);
 }
 
 void Breach::SetRepairFill(float amount) {
@@ -122,7 +122,7 @@ void Breach::Activate(Spot& _spot) {
     }
     GetObject().SetPosition(where);
     GetObject().SetRotation(engine::Quat{});
-    if (engine::Animator* a = anim.get()) a->SetBool("active", true);
+    if (engine::Animation* a = anim.get()) a->SetBool("active", true);
     if (engine::ParticleSystem* p = splash.get()) p->Play();
     if (engine::ParticleSystem* p = stones.get()) p->Play();
     repairmentProgress = 0.0f;
@@ -137,7 +137,7 @@ void Breach::Activate(Spot& _spot) {
 void Breach::GetHitted() {
     if (!open || repairMode != BreachRepairMode::Touch) return;
     char buffer[32];
-    if (engine::Animator* a = anim.get()) a->SetTrigger(TouchedTrigger(hitsCounter, buffer));
+    if (engine::Animation* a = anim.get()) a->SetTrigger(TouchedTrigger(hitsCounter, buffer));
     hitsCounter += 1;
     PlaySFX(NoteFor(hitsCounter));
     PlaySFX(SoundEnumSFX::Ground);
@@ -176,14 +176,14 @@ void Breach::StopHolding() {
 void Breach::Fixed() {
     if (!open) return;
     open = false;
-    if (engine::Animator* a = anim.get()) a->SetBool("active", false);
+    if (engine::Animation* a = anim.get()) a->SetBool("active", false);
     // Only the thief that broke the pipe here may free the spot; a later thief keeps its own.
     if (Spot* s = spot.get()) {
         Huachicolero* holder = dynamic_cast<Huachicolero*>(s->Enemy());
         if (holder && holder == thief.get()) s->Release();
     }
     OnLeakFixed.Raise(leakMultiplier);
-    GetObject().SetActive(false);
+    GetObject().Switch(false);
 }
 
 ENGINE_REGISTER_COMPONENT(Breach, "Tarvelo.Valvebash.Breach");

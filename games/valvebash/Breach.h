@@ -10,7 +10,7 @@
 #include "games/valvebash/BreachRepairMode.h"
 
 namespace engine {
-class Animator;
+class Animation;
 class Image;
 class ParticleSystem;
 }  // namespace engine
@@ -88,7 +88,7 @@ private:
     float leakMultiplier = 0.05f;
     float holdDuration = 1.5f;
     int32_t hitsCounter = 0;
-    engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::Animation> anim;
     engine::Ref<Spot> spot;
     engine::Ref<Huachicolero> thief;
     float repairmentProgress = 0.0f;

@@ -1,6 +1,6 @@
 #include "games/valvebash/Huachicolero.h"
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
@@ -44,11 +44,11 @@ void Huachicolero::Check(const Huachicolero& h, engine::ValidationReport& report
         report.Fail("hitsToDefeat", "must be at least 1 (found " + std::to_string(h.hitsToDefeat) + ")");
     }
     const engine::Object& o = h.GetObject();
-    if (!o.GetComponent<engine::Animator>()) {
-        report.Fail("", "a thief needs an Animator on its own object (its controller calls BreakTube and "
+    if (!o.FindComponent<engine::Animation>()) {
+        report.Fail("", "a thief needs an Animation on its own object (its controller calls BreakTube and "
                         "DisableSceneObject)");
     }
-    if (!o.GetComponent<engine::AudioSource>()) {
+    if (!o.FindComponent<engine::AudioSource>()) {
         report.Fail("", "a thief needs an AudioSource on its own object (its clip is the laugh)");
     }
     TouchTargetCheck::Check(h, "Enemy", "Tarvelo.Valvebash.Huachicolero", report);
@@ -56,8 +56,8 @@ void Huachicolero::Check(const Huachicolero& h, engine::ValidationReport& report
 
 void Huachicolero::OnCreate() {
     WhacAmoleEnemy::OnCreate();
-    anim = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
-    mySoundSource = engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
+    anim = engine::Ref<engine::Animation>(FindComponent<engine::Animation>());
+    mySoundSource = engine::Ref<engine::AudioSource>(FindComponent<engine::AudioSource>());
 }
 
 void Huachicolero::Activate(Spot& _spot) {
@@ -65,7 +65,7 @@ void Huachicolero::Activate(Spot& _spot) {
     StartEvilLaugh();
     WhacAmoleEnemy::Activate(_spot);
     hitsCounter = hitsToDefeat;
-    if (engine::Animator* a = anim.get()) a->SetTrigger("show");
+    if (engine::Animation* a = anim.get()) a->SetTrigger("show");
 }
 
 void Huachicolero::GetHitted() {
@@ -80,25 +80,25 @@ void Huachicolero::GetHitted() {
 engine::Routine Huachicolero::TriggerBeatInt(int _i) {
     if (engine::ParticleSystem* p = hitDirt.get()) p->Play();
     if (engine::ParticleSystem* p = stuntStars.get()) p->Play();
-    if (engine::Animator* a = anim.get()) a->SetInteger("beat", _i);
+    if (engine::Animation* a = anim.get()) a->SetInteger("beat", _i);
     co_await engine::Wait(kBeatLength);
-    if (engine::Animator* a = anim.get()) a->SetInteger("beat", 0);
+    if (engine::Animation* a = anim.get()) a->SetInteger("beat", 0);
 }
 
 void Huachicolero::Defeated() {
     if (isDefeated) return;
     isDefeated = true;
     OnHuachiGotDefeated.Raise(GetObject().Name());
-    if (engine::Animator* a = anim.get()) a->SetTrigger("defeated");
+    if (engine::Animation* a = anim.get()) a->SetTrigger("defeated");
 }
 
 void Huachicolero::Deactivate() {
     active = false;
-    if (engine::Animator* a = anim.get()) a->SetTrigger("break");
+    if (engine::Animation* a = anim.get()) a->SetTrigger("break");
 }
 
 void Huachicolero::StartEvilLaugh() {
-    if (!mySoundSource) mySoundSource = engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
+    if (!mySoundSource) mySoundSource = engine::Ref<engine::AudioSource>(FindComponent<engine::AudioSource>());
     if (engine::AudioSource* s = mySoundSource.get()) s->PlayDelayed(kLaughDelay);
 }
 
@@ -124,7 +124,7 @@ void Huachicolero::DisableSceneObject() {
     if (Spot* s = spot.get()) {
         if (s->Enemy() == this || !s->Enemy()) s->Release();
     }
-    GetObject().SetActive(false);
+    GetObject().Switch(false);
     OnHuachicoleroDisabled.Raise();
 }
 

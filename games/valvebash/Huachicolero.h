@@ -10,7 +10,7 @@
 #include "engine/time/Routine.h"
 
 namespace engine {
-class Animator;
+class Animation;
 class AudioSource;
 class Object;
 class ParticleSystem;
@@ -94,7 +94,7 @@ private:
     engine::Ref<engine::ParticleSystem> groundParticles;
     engine::Ref<engine::ParticleSystem> breakTubeParticles;
     int32_t hitsCounter = 0;
-    engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::Animation> anim;
     engine::RoutineHandle hitRoutine;
     engine::Ref<engine::AudioSource> mySoundSource;
 };

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
 #include "engine/math/Random.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprite.h"
 
 namespace Tarvelo::Valvebash {
 
@@ -28,7 +28,7 @@ void ManchaBehaviour::Describe(engine::TypeBuilder<ManchaBehaviour>& b) {
 void ManchaBehaviour::OnFirstFrame() {
     Component::OnFirstFrame();
     // The stain's own material copy is made now, not at the first break.
-    if (engine::SpriteRenderer* s = mySprite.get()) s->GetMaterial();
+    if (engine::Sprite* s = mySprite.get()) s->GetMaterial();
     Hide();
     isActive = false;
 }
@@ -44,17 +44,17 @@ void ManchaBehaviour::OnDisable() {
 }
 
 void ManchaBehaviour::Hide() {
-    if (engine::SpriteRenderer* s = mySprite.get()) s->SetEnabled(false);
+    if (engine::Sprite* s = mySprite.get()) s->SetEnabled(false);
 }
 
 void ManchaBehaviour::SetRadious(float r) {
     radious = r;
-    if (engine::SpriteRenderer* s = mySprite.get()) s->GetMaterial().SetFloat("_Radious", r);
+    if (engine::Sprite* s = mySprite.get()) s->GetMaterial().SetFloat("_Radious", r);
 }
 
 void ManchaBehaviour::StartManchaCorruotine() {
     if (isActive) return;
-    if (!GetObject().ActiveInHierarchy()) {
+    if (!GetObject().IsOn()) {
         engine::Log::Error(GetObject().Path() + ": the stain's object is off; no stain spreads");
         return;
     }
@@ -64,7 +64,7 @@ void ManchaBehaviour::StartManchaCorruotine() {
     GetObject().SetPosition({x, y, 0.0f});
     const float s = engine::Random::Range(kMinScale, kMaxScale);
     GetObject().SetLocalScale({s, s, 1.0f});
-    if (engine::SpriteRenderer* sprite = mySprite.get()) sprite->SetEnabled(true);
+    if (engine::Sprite* sprite = mySprite.get()) sprite->SetEnabled(true);
     SetRadious(0.0f);
     StartRoutine(ManchaCorroutine());
 }

@@ -5,7 +5,7 @@
 #include "engine/time/Routine.h"
 
 namespace engine {
-class SpriteRenderer;
+class Sprite;
 }
 
 namespace Tarvelo::Valvebash {
@@ -16,7 +16,7 @@ namespace Tarvelo::Valvebash {
 class ManchaBehaviour : public engine::Component {
 public:
     /// The stain's sprite, shown while it spreads.
-    engine::Ref<engine::SpriteRenderer> mySprite;
+    engine::Ref<engine::Sprite> mySprite;
     /// The current radius, written to "_Radious".
     float radious = 0.0f;
 

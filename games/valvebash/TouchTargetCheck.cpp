@@ -10,7 +10,7 @@ namespace Tarvelo::Valvebash {
 namespace {
 
 bool HoldsManager(const engine::Object& o) {
-    if (o.GetComponent<ValvebashGameplay>()) return true;
+    if (o.FindComponent<ValvebashGameplay>()) return true;
     for (const auto& child : o.Children()) {
         if (HoldsManager(*child)) return true;
     }
@@ -18,10 +18,10 @@ bool HoldsManager(const engine::Object& o) {
 }
 
 std::string FirstStray(const engine::Object& o) {
-    if (o.CompareTag("Enemy") && !o.GetComponent<Huachicolero>()) {
+    if (o.CompareTag("Enemy") && !o.FindComponent<Huachicolero>()) {
         return o.Path() + ": tagged \"Enemy\" but carries no Tarvelo.Valvebash.Huachicolero; a touch on it would hit nothing";
     }
-    if (o.CompareTag("Breach") && !o.GetComponent<Breach>()) {
+    if (o.CompareTag("Breach") && !o.FindComponent<Breach>()) {
         return o.Path() + ": tagged \"Breach\" but carries no Tarvelo.Valvebash.Breach; a touch on it would repair nothing";
     }
     for (const auto& child : o.Children()) {

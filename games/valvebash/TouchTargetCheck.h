@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/data/Registry.h"
-#include "engine/physics/Collider3D.h"
+#include "engine/physics/Shape3D.h"
 
 namespace Tarvelo::Valvebash {
 
@@ -15,7 +15,7 @@ namespace Tarvelo::Valvebash {
 /// component from that very object, so tag, component and ray body must sit together.
 class TouchTargetCheck {
 public:
-    /// Refuses a component of type T whose object lacks the tag or a 3D collider, and any object of
+    /// Refuses a component of type T whose object lacks the tag or a 3D shape, and any object of
     /// the same tree (scene object or template) that carries the tag without a T.
     template <typename T>
     static void Check(const T& component, std::string_view tag, std::string_view typeName,
@@ -25,9 +25,9 @@ public:
             report.Fail("", "the object carries " + std::string(typeName) + " but is tagged \"" + o.Tag() +
                                 "\"; touches reach it only when it is tagged \"" + std::string(tag) + "\"");
         }
-        if (!o.template GetComponent<engine::Collider3D>()) {
+        if (!o.template FindComponent<engine::Shape3D>()) {
             report.Fail("", "the object carries " + std::string(typeName) +
-                                " but no BoxCollider3D or SphereCollider3D for the touch ray to hit");
+                                " but no BoxShape3D or SphereShape3D for the touch ray to hit");
         }
         const engine::Object* root = &o;
         while (root->Parent()) root = root->Parent();
@@ -43,7 +43,7 @@ private:
     template <typename T>
     static void CheckTree(const engine::Object& o, std::string_view tag, std::string_view typeName,
                           engine::ValidationReport& report) {
-        if (o.Tag() == tag && !o.template GetComponent<T>()) {
+        if (o.Tag() == tag && !o.template FindComponent<T>()) {
             report.Fail("", "object \"" + o.Path() + "\" is tagged \"" + std::string(tag) + "\" but carries no " +
                                 std::string(typeName) + "; a touch on it would find nothing to hit");
         }

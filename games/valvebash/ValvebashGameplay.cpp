@@ -4,7 +4,7 @@
 
 #include "basegames/whacamole/WhacAmoleStatus.h"
 #include "framework/spawning/Pool.h"
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
@@ -79,7 +79,7 @@ void ValvebashGameplay::Check(const ValvebashGameplay& g, engine::ValidationRepo
         if (!g.enemyCountText[i]) report.Fail("enemyCountText", "item " + std::to_string(i) + " is not set");
     }
     const engine::Object& o = g.GetObject();
-    const WhacAmoleBehaviour* driver = o.GetComponent<WhacAmoleBehaviour>();
+    const WhacAmoleBehaviour* driver = o.FindComponent<WhacAmoleBehaviour>();
     if (!driver) {
         report.Fail("", "needs a Kestro.BaseGames.WhacAmole.WhacAmoleBehaviour on its own object");
     } else {
@@ -92,13 +92,13 @@ void ValvebashGameplay::Check(const ValvebashGameplay& g, engine::ValidationRepo
             }
         }
     }
-    if (!o.GetComponent<BreachPool>()) report.Fail("", "needs a Tarvelo.Valvebash.BreachPool on its own object");
+    if (!o.FindComponent<BreachPool>()) report.Fail("", "needs a Tarvelo.Valvebash.BreachPool on its own object");
 }
 
 void ValvebashGameplay::OnCreate() {
     Kestro::GameManager::OnCreate();
-    breachPool = engine::Ref<BreachPool>(GetComponent<BreachPool>());
-    whacamole = engine::Ref<WhacAmoleBehaviour>(GetComponent<WhacAmoleBehaviour>());
+    breachPool = engine::Ref<BreachPool>(FindComponent<BreachPool>());
+    whacamole = engine::Ref<WhacAmoleBehaviour>(FindComponent<WhacAmoleBehaviour>());
     logLine.reserve(96);
 }
 
@@ -136,7 +136,7 @@ void ValvebashGameplay::OnDisable() {
 
 void ValvebashGameplay::OnFirstFrame() {
     if (automaticStart) StartGame();
-    if (engine::Animator* a = counter ? counter->Anim() : nullptr) a->SetTrigger("start");
+    if (engine::Animation* a = counter ? counter->Anim() : nullptr) a->SetTrigger("start");
     // One pass of the piece (over two minutes) outlasts a game; the disable step stops it.
     if (Kestro::Sound::SoundManager* s = LiveSound()) s->OnPlayOneShootMusic(SoundEnumMusic::Rich_music);
     Kestro::GameManager::OnFirstFrame();
@@ -159,13 +159,13 @@ void ValvebashGameplay::FillPoolsAhead() {
                 break;  // a pool that may not grow keeps what it has
             }
             if (!o || std::find(taken.begin(), taken.end(), o) != taken.end()) break;
-            o->SetActive(true);
+            o->Switch(true);
             taken.push_back(o);
         }
         // A tick of its default state binds the controller's curves once; later enables reuse them.
         for (engine::Object* o : taken) {
-            if (engine::Animator* a = o->GetComponent<engine::Animator>()) a->Step(1e-4f);
-            o->SetActive(false);
+            if (engine::Animation* a = o->FindComponent<engine::Animation>()) a->Step(1e-4f);
+            o->Switch(false);
         }
     };
     if (WhacAmoleBehaviour* driver = whacamole.get()) {
@@ -201,7 +201,7 @@ void ValvebashGameplay::TouchingSomething(engine::Object* _go) {
     // seen (it ended beside a second finger): that hold stops here, the touched breach starts anew.
     if (Breach* held = currentlyHoldingBreach.get()) held->StopHolding();
     if (_go->CompareTag("Enemy")) {
-        Huachicolero* thief = _go->GetComponent<Huachicolero>();
+        Huachicolero* thief = _go->FindComponent<Huachicolero>();
         if (!thief) {
             engine::Log::Error(_go->Path() + ": tagged \"Enemy\" without a Tarvelo.Valvebash.Huachicolero; the touch hits nothing");
             return;
@@ -210,7 +210,7 @@ void ValvebashGameplay::TouchingSomething(engine::Object* _go) {
         if (Kestro::Tools::ShakeCamera* shake = cameraShake.get()) shake->Shake();
         PlaySFX(SoundEnumSFX::RealisticPunch);
     } else if (_go->CompareTag("Breach")) {
-        Breach* breach = _go->GetComponent<Breach>();
+        Breach* breach = _go->FindComponent<Breach>();
         if (!breach) {
             engine::Log::Error(_go->Path() + ": tagged \"Breach\" without a Tarvelo.Valvebash.Breach; the touch repairs nothing");
             return;
@@ -252,12 +252,12 @@ void ValvebashGameplay::InstantiateHuachicolSource(Spot& _spot) {
         }
     }
     if (o) {
-        o->SetActive(true);
-        if (Breach* b = o->GetComponent<Breach>()) {
+        o->Switch(true);
+        if (Breach* b = o->FindComponent<Breach>()) {
             b->Activate(_spot);
         } else {
             engine::Log::Error(o->Path() + ": a breach copy without a Tarvelo.Valvebash.Breach");
-            o->SetActive(false);
+            o->Switch(false);
         }
     }
     StartRoutine(InstanceMancha());

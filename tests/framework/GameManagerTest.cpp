@@ -35,7 +35,7 @@ protected:
         Write("a", ManagerObject());
         Write("b", ManagerObject());
     }
-    Kestro::GameManager& Manager() { return *Find("Manager")->GetComponent<Kestro::GameManager>(); }
+    Kestro::GameManager& Manager() { return *Find("Manager")->FindComponent<Kestro::GameManager>(); }
     static bool AnyChannelPlaying() {
         SoundManager* s = SoundManager::Instance;
         return s->IsPlayingMusic() || s->IsPlayingAmbient() || s->IsPlayingSFX() || s->IsPlayingUI();
@@ -96,7 +96,7 @@ TEST_F(GameManagerTest, DisablingAManagerSilencesEveryChannel) {
 
 TEST_F(GameManagerTest, TheGameOverEventReachesItsSubscribersOnly) {
     Boot("a");
-    auto* manager = Find("Manager")->AddComponent<LosingManager>();
+    auto* manager = Find("Manager")->AttachComponent<LosingManager>();
     manager->Lose();  // nobody listens: nothing happens
     Listener a;
     Listener b;

@@ -31,7 +31,7 @@ protected:
         Counter::OnCounterEnded.Unsubscribe(Counter::EndCounter::Bind<&EndCounter::Heard>(&end_));
         ShellTest::TearDown();
     }
-    Counter& C() { return *Find("Counter")->GetComponent<Counter>(); }
+    Counter& C() { return *Find("Counter")->FindComponent<Counter>(); }
     std::string Label() { return C().textCounter->GetText(); }
     EndCounter end_;
 };
@@ -54,7 +54,7 @@ TEST_F(CounterTest, TheCountdownWritesItsNumbersAndEndsOnce) {
     for (const auto& row : rows) {
         Frames(static_cast<int>(f + row.offset - Frame()));
         EXPECT_EQ(Label(), row.text) << "frame +" << row.offset;
-        EXPECT_TRUE(Find(row.shown)->ActiveSelf()) << row.shown << " at +" << row.offset;
+        EXPECT_TRUE(Find(row.shown)->SwitchedOn()) << row.shown << " at +" << row.offset;
     }
     EXPECT_EQ(end_.ended, 0);
     Frames(static_cast<int>(f + 216 - Frame()));
@@ -92,7 +92,7 @@ TEST_F(CounterTest, ACounterWithoutItsAnimationIsRefusedAtLoad) {
     Write("bad", R"({"name": "Counter", "components": [{"type": "Tarvelo.Common.Counter", "textCounter": "Counter/Label"}],
                     "children": [{"name": "Label", "components": [{"type": "Text"}]}]})");
     EXPECT_FALSE(World().ActivateSceneNow("bad"));
-    EXPECT_TRUE(Logged("scenes/bad.json: Counter: Tarvelo.Common.Counter: needs an Animator"));
+    EXPECT_TRUE(Logged("scenes/bad.json: Counter: Tarvelo.Common.Counter: needs an Animation"));
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ protected:
         EngineTest::SetUp();
         material_.color = {0.2f, 0.4f, 0.6f, 0.7f};
         page_ = World().CreateObject("Page");
-        page_->SetActive(false);
+        page_->Switch(false);
         engine::Object* holder = World().CreateObject("Credits");
-        holder->SetActive(false);
-        credits_ = holder->AddComponent<Credits>();
+        holder->Switch(false);
+        credits_ = holder->AttachComponent<Credits>();
         credits_->fondo = page_;
         credits_->fondoMaterial = &material_;
-        holder->SetActive(true);  // the enable step clears the alpha
+        holder->Switch(true);  // the enable step clears the alpha
         Frames(1);
     }
     float Alpha() const { return material_.color.a; }
@@ -50,7 +50,7 @@ protected:
 TEST_F(CreditsTest, OpenAndCloseFadeTheAlphaAndKeepTheColour) {
     ASSERT_EQ(Alpha(), 0.0f);
     credits_->ButtonEvent();
-    EXPECT_TRUE(page_->ActiveSelf());
+    EXPECT_TRUE(page_->SwitchedOn());
     EXPECT_FLOAT_EQ(Alpha(), 0.05f);  // the first step runs at once
     EXPECT_EQ(FadeFrames(), 20);      // twenty steps to just above 1, then the test that ends it
     EXPECT_FLOAT_EQ(Alpha(), 1.0000001f);
@@ -59,7 +59,7 @@ TEST_F(CreditsTest, OpenAndCloseFadeTheAlphaAndKeepTheColour) {
     EXPECT_FLOAT_EQ(material_.color.b, 0.6f);
     credits_->closeCredit();
     EXPECT_EQ(FadeFrames(), 18);  // eighteen steps down to just under 0.1
-    EXPECT_FALSE(page_->ActiveSelf());
+    EXPECT_FALSE(page_->SwitchedOn());
     EXPECT_LT(Alpha(), 0.1f);
     EXPECT_GT(Alpha(), 0.09f);
     // A second open starts from there: 18 steps, not 20.
@@ -70,17 +70,17 @@ TEST_F(CreditsTest, OpenAndCloseFadeTheAlphaAndKeepTheColour) {
 
 TEST_F(CreditsTest, TheEdgesOfTheStatesEndAtOnce) {
     // Close while closed after an enable: the page hides at once.
-    page_->SetActive(true);
+    page_->Switch(true);
     credits_->closeCredit();
-    EXPECT_FALSE(page_->ActiveSelf());
+    EXPECT_FALSE(page_->SwitchedOn());
     EXPECT_FALSE(credits_->IsInTransition());
     // Open while open: the page shows again and the fade ends at once.
     credits_->ButtonEvent();
     FadeFrames();
-    page_->SetActive(false);
+    page_->Switch(false);
     const float open = Alpha();
     credits_->ButtonEvent();
-    EXPECT_TRUE(page_->ActiveSelf());
+    EXPECT_TRUE(page_->SwitchedOn());
     EXPECT_FALSE(credits_->IsInTransition());
     EXPECT_EQ(Alpha(), open);
 }
@@ -108,12 +108,12 @@ TEST_F(CreditsTest, BothButtonsAreIgnoredDuringAFadeButTheCreditsButtonStillLogs
 TEST_F(CreditsTest, DisablingEndsTheFadeAndClearsTheAlpha) {
     credits_->ButtonEvent();
     Frames(4);
-    credits_->GetObject().SetActive(false);
+    credits_->GetObject().Switch(false);
     EXPECT_FALSE(credits_->IsInTransition());
     EXPECT_EQ(Alpha(), 0.0f);
     Frames(5);
     EXPECT_EQ(Alpha(), 0.0f);  // the routine ended with its object
-    credits_->GetObject().SetActive(true);
+    credits_->GetObject().Switch(true);
     credits_->ButtonEvent();
     EXPECT_EQ(FadeFrames(), 20);
 }
@@ -121,14 +121,14 @@ TEST_F(CreditsTest, DisablingEndsTheFadeAndClearsTheAlpha) {
 TEST_F(CreditsTest, WithoutAMaterialOrABackgroundNothingIsTouched) {
     credits_->fondoMaterial = nullptr;
     credits_->ButtonEvent();
-    EXPECT_TRUE(page_->ActiveSelf());
+    EXPECT_TRUE(page_->SwitchedOn());
     EXPECT_FALSE(credits_->IsInTransition());
     credits_->closeCredit();
-    EXPECT_FALSE(page_->ActiveSelf());
+    EXPECT_FALSE(page_->SwitchedOn());
     credits_->fondo.reset();
     credits_->ButtonEvent();
     credits_->closeCredit();
-    credits_->GetObject().SetActive(false);
+    credits_->GetObject().Switch(false);
     EXPECT_EQ(engine::Log::ExceptionCount(), 0);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/data/SceneLoader.h"
 #include "framework/transition/CharTransition.h"
 #include "shell/HUD.h"
@@ -45,8 +45,8 @@ protected:
         HUD::pauseEvent.Unsubscribe(HUD::HUDEvent::Bind<&PauseCounter::Heard>(&events_));
         ShellTest::TearDown();
     }
-    HUD& Hud() { return *Find("HUD")->GetComponent<HUD>(); }
-    std::string State() { return std::string(Find("HUD")->GetComponent<engine::Animator>()->CurrentStateName()); }
+    HUD& Hud() { return *Find("HUD")->FindComponent<HUD>(); }
+    std::string State() { return std::string(Find("HUD")->FindComponent<engine::Animation>()->CurrentStateName()); }
     PauseCounter events_;
 };
 
@@ -83,7 +83,7 @@ TEST_F(HUDTest, EveryPanelOperationTogglesThePause) {
         EXPECT_EQ(engine::Time::TimeScale(), row.paused ? 0.0f : 1.0f);
         EXPECT_EQ(events_.toggles, toggles);
         EXPECT_EQ(State(), row.state);
-        EXPECT_EQ(Find("HUD/GameOver")->ActiveSelf(), std::string(row.operations[0]) == "ShowGameOver");
+        EXPECT_EQ(Find("HUD/GameOver")->SwitchedOn(), std::string(row.operations[0]) == "ShowGameOver");
     }
 }
 
@@ -109,12 +109,12 @@ TEST_F(HUDTest, ResumingRestoresTheTimeScaleFoundAtCreation) {
 
 TEST_F(HUDTest, GameOverPlaysItsSoundAndTriggersOnEveryCall) {
     Boot("hud");
-    EXPECT_FALSE(Find("HUD/GameOver")->ActiveSelf());
+    EXPECT_FALSE(Find("HUD/GameOver")->SwitchedOn());
     engine::Trace::ClearCaptured();
     Hud().ShowGameOver();
     Hud().ShowGameOver();
     EXPECT_EQ(TraceSince(), "sound ui fd1; trigger HUD Down; sound ui fd1; trigger HUD Down");
-    EXPECT_TRUE(Find("HUD/GameOver")->ActiveSelf());
+    EXPECT_TRUE(Find("HUD/GameOver")->SwitchedOn());
 }
 
 TEST_F(HUDTest, RestartWhilePausedResumesAndReloadsTheSceneBehindTheTransition) {
@@ -178,7 +178,7 @@ TEST_F(HUDTest, WithoutATransitionTheSceneStillChanges) {
 }
 
 TEST_F(HUDTest, AHUDWithoutItsPanelsIsRefusedAtLoad) {
-    Write("bad", R"({"name": "HUD", "components": [{"type": "Animator", "controller": "hud"},
+    Write("bad", R"({"name": "HUD", "components": [{"type": "Animation", "controller": "hud"},
                     {"type": "Tarvelo.Common.HUD", "myAnimation": "HUD"}]})");
     EXPECT_FALSE(World().ActivateSceneNow("bad"));
     EXPECT_TRUE(Logged("scenes/bad.json: HUD: Tarvelo.Common.HUD.gameOverMenu: a required reference is not set"));

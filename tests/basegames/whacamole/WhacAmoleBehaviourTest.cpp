@@ -34,7 +34,7 @@ protected:
         WhacTestEnemy::ResetCounts();
         EXPECT_TRUE(World().ActivateSceneNow(scene));
         engine::Object* o = World().FindObject("WhacAmole");
-        return o ? o->GetComponent<WhacAmoleBehaviour>() : nullptr;
+        return o ? o->FindComponent<WhacAmoleBehaviour>() : nullptr;
     }
     std::vector<Spot*> Spots(const WhacAmoleBehaviour& d) {
         std::vector<Spot*> out;
@@ -99,7 +99,7 @@ TEST_F(WhacAmoleBehaviourTest, SeededRunReleasesOnlyIntoFreeSpotsAndFreesThem) {
             }
             ++occupied;
             ASSERT_NE(e, nullptr) << "frame " << frame;
-            ASSERT_TRUE(e->GetObject().ActiveInHierarchy()) << "frame " << frame;
+            ASSERT_TRUE(e->GetObject().IsOn()) << "frame " << frame;
             ASSERT_EQ(e->spot.get(), s) << "frame " << frame;
             ASSERT_EQ(e->GetObject().Position().x, s->GetObject().Position().x);
             ASSERT_EQ(e->GetObject().Position().y, s->GetObject().Position().y);
@@ -186,9 +186,9 @@ TEST_F(WhacAmoleBehaviourTest, BaseEnemyHidesButKeepsItsSpotAndInstantReleasesFo
     ASSERT_NE(enemy, nullptr);
     EXPECT_TRUE(enemy->IsActive());
     Frames(119);
-    EXPECT_TRUE(enemy->GetObject().ActiveSelf());
+    EXPECT_TRUE(enemy->GetObject().SwitchedOn());
     Frames(1);  // 2 s of game time
-    EXPECT_FALSE(enemy->GetObject().ActiveSelf());
+    EXPECT_FALSE(enemy->GetObject().SwitchedOn());
     EXPECT_FALSE(enemy->IsActive());
     EXPECT_TRUE(Logged("Ejecutando Deactivate en whacAmoleEnemy"));
     EXPECT_TRUE(spot->ocupied) << "hiding does not free the spot";
@@ -301,7 +301,7 @@ TEST_F(WhacAmoleSceneDataTest, TemplateListEditing) {
     std::vector<std::unique_ptr<engine::Object>> built;
     ASSERT_EQ(Load(R"j("spots": ["Spot (0)"], "enemiesTemplates": ["WhacTestBase"], "newEnemyGO": "WhacTestBase")j", &built),
               "");
-    auto* driver = built[2]->GetComponent<WhacAmoleBehaviour>();
+    auto* driver = built[2]->FindComponent<WhacAmoleBehaviour>();
     ASSERT_NE(driver, nullptr);
     driver->AddNewEnemy();  // already listed
     EXPECT_EQ(driver->EnemiesTemplates().size(), 1u);

@@ -42,11 +42,11 @@ protected:
         for (int i = 0; i < spotCount; ++i) {
             engine::Object* o = World().CreateObject("Spot (" + std::to_string(i) + ")");
             o->SetPosition({static_cast<float>(i), 1.0f, 0.0f});
-            board->spots.emplace_back(o->AddComponent<Kestro::BaseGames::WhacAmole::Spot>());
+            board->spots.emplace_back(o->AttachComponent<Kestro::BaseGames::WhacAmole::Spot>());
         }
         engine::Object* holder = World().CreateObject("Pools");
         for (int i = 0; i < poolCount; ++i) {
-            auto* pool = holder->AddComponent<Kestro::Utilities::Spawning::Pool>();
+            auto* pool = holder->AttachComponent<Kestro::Utilities::Spawning::Pool>();
             pool->canSpawn = true;
             pool->objectTemplate = Template(templateName);
             board->pools.emplace_back(pool);

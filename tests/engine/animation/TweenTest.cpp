@@ -182,8 +182,8 @@ class Hose : public engine::Component {};
 
 TEST_F(TweenTest, KillAllEndsAnOwnersTweensAndCallbacksMayKillTheirOwnSequence) {
     engine::Object* o = Make("O");
-    auto* mine = o->AddComponent<Hose>();
-    auto* other = o->AddComponent<Hose>();
+    auto* mine = o->AttachComponent<Hose>();
+    auto* other = o->AttachComponent<Hose>();
     Tween a = Tween::MoveX(*o, 1.0f, 1.0f).SetOwner(mine).OnComplete(Note("a"));
     Tween b = Tween::Sequence().SetOwner(mine);
     b.AppendInterval(1.0f).OnComplete(Note("b"));
@@ -233,7 +233,7 @@ TEST_F(TweenTest, ATweenWhoseObjectOrOwnerIsDestroyedStopsWithoutItsCallback) {
         .AppendCallback(Note("seq step"))
         .Append(Tween::Move(*b, {1, 0, 0}, 0.1f));
     seq.OnComplete(Note("seq"));
-    Tween owned = Tween::MoveX(*c, 3.0f, 1.0f).SetOwner(owner->AddComponent<Hose>()).OnComplete(Note("owned"));
+    Tween owned = Tween::MoveX(*c, 3.0f, 1.0f).SetOwner(owner->AttachComponent<Hose>()).OnComplete(Note("owned"));
     Tween linked = Tween::Sequence(link);
     linked.AppendInterval(0.5f).AppendCallback(Note("linked"));
     Frames(10);
@@ -252,7 +252,7 @@ TEST_F(TweenTest, ATweenWhoseObjectOrOwnerIsDestroyedStopsWithoutItsCallback) {
 
 TEST_F(TweenTest, TweensStandStillAtTimeScaleZeroAndRunOnInactiveObjects) {
     engine::Object* o = Make("Hidden");
-    o->SetActive(false);
+    o->Switch(false);
     Tween t = Tween::MoveX(*o, 1.0f, 0.5f, Ease::Linear).OnComplete(Note("done"));
     Tween::Sequence().AppendCallback(Note("start"));
     engine::Time::SetTimeScale(0.0f);

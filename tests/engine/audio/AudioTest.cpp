@@ -74,7 +74,7 @@ private:
 class AudioTest : public testing_support::EngineTest {
 protected:
     engine::AudioSource* Source(const char* name, const char* channel) {
-        auto* s = World().CreateObject(name)->AddComponent<engine::AudioSource>();
+        auto* s = World().CreateObject(name)->AttachComponent<engine::AudioSource>();
         s->channel = channel;
         return s;
     }
@@ -261,7 +261,7 @@ protected:
 TEST_F(AudioSceneTest, SceneDataSetsUpASourceAndAMissingClipRefusesTheScene) {
     ASSERT_TRUE(Load(R"({"type": "AudioSource", "clip": "song", "loop": true, "volume": 0.5, "playOnEnable": true,
                         "channel": "music"})"));
-    auto* music = World().FindPath("SoundManager/Music")->GetComponent<engine::AudioSource>();
+    auto* music = World().FindPath("SoundManager/Music")->FindComponent<engine::AudioSource>();
     EXPECT_EQ(music->clip, SoundFolder::Clip("song"));
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_EQ(Sounds(), At("music song"));

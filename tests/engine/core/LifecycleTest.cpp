@@ -23,7 +23,7 @@ protected:
     void OnCreate() override { gEvents.push_back(label + ".create"); }
     void OnEnable() override {
         gEvents.push_back(label + ".enable");
-        if (deactivateOnEnable) GetObject().SetActive(false);
+        if (deactivateOnEnable) GetObject().Switch(false);
     }
     void OnFirstFrame() override { gEvents.push_back(label + ".first@" + std::to_string(engine::Time::FrameCount())); }
     void OnUpdate() override {
@@ -43,7 +43,7 @@ public:
 protected:
     void OnUpdate() override {
         if (engine::Time::FrameCount() == atFrame && target) {
-            target->SetActive(true);
+            target->Switch(true);
             gEvents.push_back("activated@" + std::to_string(engine::Time::FrameCount()));
         }
     }
@@ -57,9 +57,9 @@ protected:
     }
     Recorder* Make(const std::string& label, bool active = true) {
         engine::Object* o = World().CreateObject(label);
-        o->SetActive(active);
+        o->Switch(active);
         gNextLabel = label;
-        return o->AddComponent<Recorder>();
+        return o->AttachComponent<Recorder>();
     }
 };
 
@@ -77,23 +77,23 @@ TEST_F(LifecycleTest, CreatedInactiveWaitsForItsFirstActivation) {
     // Added while active (at creation), then deactivated: created, enabled, disabled.
     gEvents.clear();
     engine::Object* o = World().CreateObject("b");
-    o->SetActive(false);
+    o->Switch(false);
     gNextLabel = "b";
-    o->AddComponent<Recorder>();
+    o->AttachComponent<Recorder>();
     EXPECT_TRUE(gEvents.empty());
     Frames(1);
     EXPECT_TRUE(gEvents.empty());
-    o->SetActive(true);
+    o->Switch(true);
     EXPECT_EQ(gEvents, (Events{"b.create", "b.enable"}));
     (void)r;
 }
 
 TEST_F(LifecycleTest, ActivatedMidFrameGetsItsFirstFrameNextFrame) {
     engine::Object* target = World().CreateObject("t");
-    target->SetActive(false);
+    target->Switch(false);
     gNextLabel = "t";
-    target->AddComponent<Recorder>();
-    auto* act = World().CreateObject("act")->AddComponent<Activator>();
+    target->AttachComponent<Recorder>();
+    auto* act = World().CreateObject("act")->AttachComponent<Activator>();
     act->target = target;
     Frames(3);
     EXPECT_EQ(gEvents, (Events{"t.create", "t.enable", "activated@2", "t.first@3", "t.update@3"}));
@@ -102,21 +102,21 @@ TEST_F(LifecycleTest, ActivatedMidFrameGetsItsFirstFrameNextFrame) {
 TEST_F(LifecycleTest, FirstFrameRunsOnceAcrossReactivation) {
     Recorder* r = Make("a");
     Frames(1);
-    r->GetObject().SetActive(false);
-    r->GetObject().SetActive(true);
+    r->GetObject().Switch(false);
+    r->GetObject().Switch(true);
     Frames(1);
     EXPECT_EQ(gEvents, (Events{"a.create", "a.enable", "a.first@1", "a.update@1", "a.disable", "a.enable", "a.update@2"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingInsideEnableStopsCleanly) {
     engine::Object* o = World().CreateObject("a");
-    o->SetActive(false);
+    o->Switch(false);
     gNextLabel = "a";
-    auto* r = o->AddComponent<Recorder>();
+    auto* r = o->AttachComponent<Recorder>();
     r->deactivateOnEnable = true;
-    o->SetActive(true);
+    o->Switch(true);
     Frames(2);
-    EXPECT_FALSE(o->ActiveInHierarchy());
+    EXPECT_FALSE(o->IsOn());
     EXPECT_EQ(gEvents, (Events{"a.create", "a.enable", "a.disable"}));
 }
 
@@ -150,9 +150,9 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndPerFrameOrderIsCreatio
     Frames(1);
     EXPECT_EQ(gEvents, (Events{"c1.first@1", "c2.first@1", "c1.update@1", "c2.update@1"}));
     gEvents.clear();
-    parent->SetActive(false);
-    EXPECT_FALSE(c1->GetObject().ActiveInHierarchy());
-    EXPECT_TRUE(c1->GetObject().ActiveSelf());
+    parent->Switch(false);
+    EXPECT_FALSE(c1->GetObject().IsOn());
+    EXPECT_TRUE(c1->GetObject().SwitchedOn());
     Frames(1);
     EXPECT_EQ(gEvents, (Events{"c1.disable", "c2.disable"}));
 }
@@ -169,7 +169,7 @@ TEST_F(LifecycleTest, AnExceptionInAStepIsLoggedAndTheGameGoesOn) {
 TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
     engine::Object* parent = World().CreateObject("p");
     parent->SetPosition({2, 3, 0});
-    parent->SetLocalEulerAngles({0, 0, 90});
+    parent->SetLocalAngles({0, 0, 90});
     parent->SetLocalScale({2, 2, 1});
     engine::Object* child = World().CreateObject("c");
     child->SetPosition({1, 1, 0});
@@ -178,7 +178,7 @@ TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
     EXPECT_NEAR(p.x, 1.0f, 1e-5);
     EXPECT_NEAR(p.y, 1.0f, 1e-5);
     EXPECT_NEAR(child->LossyScale().x, 1.0f, 1e-5);
-    EXPECT_NEAR(child->EulerAngles().z, 0.0f, 1e-3);
+    EXPECT_NEAR(child->Angles().z, 0.0f, 1e-3);
     EXPECT_EQ(parent->Find("c"), child);
     EXPECT_EQ(World().FindPath("p/c"), child);
 }
@@ -186,11 +186,11 @@ TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
 TEST_F(LifecycleTest, FindObjectReturnsTheFirstActiveMatchAndFindChildSeesInactive) {
     engine::Object* a = World().CreateObject("x");
     engine::Object* b = World().CreateObject("x");
-    a->SetActive(false);
+    a->Switch(false);
     EXPECT_EQ(World().FindObject("x"), b);
     engine::Object* parent = World().CreateObject("p");
     engine::Object* hidden = World().CreateObject("h", parent);
-    hidden->SetActive(false);
+    hidden->Switch(false);
     EXPECT_EQ(parent->Find("h"), hidden);
     EXPECT_EQ(World().FindObject("h"), nullptr);
 }
@@ -199,8 +199,8 @@ TEST_F(LifecycleTest, ComponentLookupIncludesInactiveDescendantsWhenAsked) {
     engine::Object* parent = World().CreateObject("p");
     Recorder* r = Make("c", false);
     r->GetObject().SetParent(parent);
-    EXPECT_EQ(parent->GetComponentInChildren<Recorder>(false), nullptr);
-    EXPECT_EQ(parent->GetComponentInChildren<Recorder>(true), r);
+    EXPECT_EQ(parent->FindComponentInTree<Recorder>(false), nullptr);
+    EXPECT_EQ(parent->FindComponentInTree<Recorder>(true), r);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ public:
     }
     engine::Routine DeactivateSelf() {
         co_await engine::NextFrame();
-        GetObject().SetActive(false);
+        GetObject().Switch(false);
         gLog.push_back(At("still-runs-to-its-wait"));
         co_await engine::NextFrame();
         gLog.push_back(At("never"));
@@ -47,7 +47,7 @@ public:
     }
     void CancelFromInside() {
         ++calls;
-        CancelInvoke("CancelFromInside");
+        CancelCalls("CancelFromInside");
     }
     static void Describe(engine::TypeBuilder<Timed>& b) {
         b.Operation("Tick", &Timed::Tick).Operation("CancelFromInside", &Timed::CancelFromInside);
@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         gLog.clear();
-        t = World().CreateObject("timed")->AddComponent<Timed>();
+        t = World().CreateObject("timed")->AttachComponent<Timed>();
     }
     Timed* t = nullptr;
 };
@@ -123,53 +123,53 @@ TEST_F(RoutineTest, StoppingItselfTakesEffectAtItsNextWait) {
 TEST_F(RoutineTest, RoutinesEndWithTheirObjectsActivityAndNeverResume) {
     t->StartRoutine(t->DeactivateSelf());
     Frames(3);
-    t->GetObject().SetActive(true);
+    t->GetObject().Switch(true);
     Frames(3);
     EXPECT_EQ(gLog, Lines{"still-runs-to-its-wait@1"});
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectRunsNothing) {
-    t->GetObject().SetActive(false);
+    t->GetObject().Switch(false);
     engine::RoutineHandle h = t->StartRoutine(t->WaitThenLog());
     EXPECT_FALSE(h);
     EXPECT_TRUE(gLog.empty());
 }
 
 TEST_F(RoutineTest, DelayedCallsCountScaledTimeAndRepeatOnePeriodAfterTheStart) {
-    t->Invoke("Tick", 0.5f);
+    t->CallLater("Tick", 0.5f);
     Frames(29);
     EXPECT_EQ(t->calls, 0);
     Frames(1);
     EXPECT_EQ(gLog, Lines{"tick@30"});
     gLog.clear();
     t->calls = 0;
-    t->InvokeRepeating("Tick", 0.1f, 0.1f);
+    t->CallRepeating("Tick", 0.1f, 0.1f);
     Frames(18);
     EXPECT_EQ(gLog, (Lines{"tick@36", "tick@42", "tick@48"}));
     engine::Time::SetTimeScale(0.0f);
     Frames(30);
     EXPECT_EQ(t->calls, 3) << "delayed calls stand still at time scale 0";
     engine::Time::SetTimeScale(1.0f);
-    t->CancelInvoke("Tick");
+    t->CancelCalls("Tick");
     Frames(30);
     EXPECT_EQ(t->calls, 3);
 }
 
 TEST_F(RoutineTest, APeriodShorterThanAFrameRunsEveryDueCall) {
-    t->InvokeRepeating("Tick", 0.01f, 0.01f);
+    t->CallRepeating("Tick", 0.01f, 0.01f);
     Frames(60);
     EXPECT_EQ(t->calls, 100);
 }
 
 TEST_F(RoutineTest, CancelByNameFromInsideTheCall) {
-    t->InvokeRepeating("CancelFromInside", 0.0f, 0.01f);
+    t->CallRepeating("CancelFromInside", 0.0f, 0.01f);
     Frames(10);
     EXPECT_EQ(t->calls, 1);
-    EXPECT_FALSE(t->IsInvoking("CancelFromInside"));
+    EXPECT_FALSE(t->IsCallPending("CancelFromInside"));
 }
 
 TEST_F(RoutineTest, DelayedCallsOfAnUnknownOperationAreLogged) {
-    t->Invoke("NoSuchThing", 0.1f);
+    t->CallLater("NoSuchThing", 0.1f);
     EXPECT_TRUE(Logged("no operation \"NoSuchThing\""));
 }
 

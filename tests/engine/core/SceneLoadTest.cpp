@@ -72,12 +72,12 @@ TEST_F(SceneLoadTest, AGoodSceneLoadsWithItsReferences) {
         "other": "T", "target": "T", "required": "T", "values": [1, 2, 3]})"));
     ASSERT_TRUE(World().ActivateSceneNow("good"));
     EXPECT_EQ(World().ActiveSceneName(), "good");
-    auto* c = World().FindPath("Root/Thing")->GetComponent<Configured>();
+    auto* c = World().FindPath("Root/Thing")->FindComponent<Configured>();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->count, 3);
     EXPECT_EQ(c->label, "hi");
     EXPECT_EQ(c->offset, (engine::Vec3{1, 2, 0}));
-    EXPECT_EQ(c->target.get(), World().FindPath("T")->GetComponent<Target>());
+    EXPECT_EQ(c->target.get(), World().FindPath("T")->FindComponent<Target>());
     EXPECT_EQ(c->values.size(), 3u);
     EXPECT_TRUE(Traced("scene good"));
 }
@@ -107,6 +107,13 @@ TEST_F(SceneLoadTest, BadScenesAreRefusedWithTheFileObjectAndField) {
         {"negativeunsigned", Scene(R"({"type": "Test.Configured", "required": "T", "releases": -1})"),
          "scenes/negativeunsigned.json: Root/Thing: Test.Configured.releases: value -1 is out of range (must be 0 or more)"},
         {"noname", R"({"objects": [ {"tag": "x"} ]})", "scenes/noname.json: ?: an object needs a name"},
+        // names from before the engine's vocabulary settled are refused with the current one
+        {"oldtype", Scene(R"({"type": "Rigidbody2D"})"),
+         "scenes/oldtype.json: Root/Thing: unknown component \"Rigidbody2D\" (now \"Body2D\")"},
+        {"oldfield", R"({"objects": [ {"name": "B", "components": [{"type": "Body2D", "linearDrag": 1}]} ]})",
+         "scenes/oldfield.json: B: Body2D: unknown field \"linearDrag\" (now \"linearDamping\")"},
+        {"oldkey", R"({"objects": [ {"name": "A", "active": false} ]})",
+         "scenes/oldkey.json: A: unknown key \"active\" (now \"on\")"},
     };
     Write("keep", Scene(R"({"type": "Test.Target"})"));
     ASSERT_TRUE(World().ActivateSceneNow("keep"));
@@ -161,7 +168,7 @@ TEST_F(SceneLoadTest, ASwitchRunsTheOldScenesStepsBeforeTheNewOnesAndKeepsSurviv
     Write("two", R"({"objects": [ {"name": "New", "components": [{"type": "Test.Noisy", "label": "new"}]} ]})");
     gOrder.clear();
     ASSERT_TRUE(World().ActivateSceneNow("one"));
-    World().FindObject("Keep")->DontDestroyOnLoad();
+    World().FindObject("Keep")->KeepAcrossScenes();
     gOrder.clear();
     ASSERT_TRUE(World().LoadScene("two"));
     EXPECT_EQ(World().ActiveSceneName(), "one") << "a load at once takes effect at the end of the frame";

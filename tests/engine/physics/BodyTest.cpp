@@ -2,18 +2,18 @@
 #include <string>
 
 #include "engine/data/SceneLoader.h"
-#include "engine/physics/BoxCollider3D.h"
-#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/BoxShape3D.h"
+#include "engine/physics/CapsuleShape2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/PolygonShape2D.h"
 #include "tests/engine/physics/PhysicsTest.h"
 
 using engine::Object;
 using engine::Physics2D;
-using engine::Rigidbody2D;
-using engine::RigidbodyConstraints2D;
-using engine::RigidbodyType2D;
+using engine::Body2D;
+using engine::BodyLocks;
+using engine::BodyKind;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -21,27 +21,27 @@ namespace {
 
 class PhysicsBodies : public physics_test::PhysicsTest {
 protected:
-    Rigidbody2D* Ball(const std::string& name, Vec3 at, float gravityScale = 1.0f) {
+    Body2D* Ball(const std::string& name, Vec3 at, float gravityScale = 1.0f) {
         Object* o = Make(name, at);
-        Rigidbody2D* rb = Body(o, RigidbodyType2D::Dynamic, gravityScale);
+        Body2D* rb = Body(o, BodyKind::Dynamic, gravityScale);
         Circle(o, 0.5f);
-        o->SetActive(true);
+        o->Switch(true);
         return rb;
     }
     Object* Ground() {
         Object* g = Make("Ground", {0, -1, 0});
         Box(g, {20, 1});
-        g->SetActive(true);
+        g->Switch(true);
         return g;
     }
 };
 
 TEST_F(PhysicsBodies, FallUnderGravityAndWriteThePoseBack) {
-    Rigidbody2D* ball = Ball("Ball", {1, 0, 3});
-    Rigidbody2D* floating = Ball("Floating", {4, 0, 0}, 0.0f);
-    Rigidbody2D* spinner = Ball("Spinner", {-4, 0, 0}, 0.0f);
-    spinner->GetObject().SetLocalEulerAngles({0, 180, 0});  // mirrored: the mirror stays while it turns
-    spinner->SetAngularDrag(0.0f);
+    Body2D* ball = Ball("Ball", {1, 0, 3});
+    Body2D* floating = Ball("Floating", {4, 0, 0}, 0.0f);
+    Body2D* spinner = Ball("Spinner", {-4, 0, 0}, 0.0f);
+    spinner->GetObject().SetLocalAngles({0, 180, 0});  // mirrored: the mirror stays while it turns
+    spinner->SetAngularDamping(0.0f);
     spinner->SetAngularVelocity(90.0f);
     Frames(60);
     EXPECT_NEAR(spinner->AngularVelocity(), 90.0f, 1e-2f);
@@ -58,7 +58,7 @@ TEST_F(PhysicsBodies, FallUnderGravityAndWriteThePoseBack) {
 }
 
 TEST_F(PhysicsBodies, ImpulsesAndForcesScaleWithMass) {
-    Rigidbody2D* rb = Ball("Diver", {0, 0, 0}, 0.0f);
+    Body2D* rb = Ball("Diver", {0, 0, 0}, 0.0f);
     rb->SetMass(2.0f);
     rb->AddImpulse({3, 8});
     EXPECT_NEAR(rb->Velocity().x, 1.5f, 1e-5f);
@@ -70,13 +70,13 @@ TEST_F(PhysicsBodies, ImpulsesAndForcesScaleWithMass) {
 }
 
 TEST_F(PhysicsBodies, ConstraintsHoldReleaseAndHoldVertically) {
-    Rigidbody2D* rb = Ball("Diver", {0, 0, 0});
-    rb->SetConstraints(RigidbodyConstraints2D::FreezeAll);
+    Body2D* rb = Ball("Diver", {0, 0, 0});
+    rb->SetConstraints(BodyLocks::LockAll);
     rb->AddImpulse({3, 8});
     Frames(30);
     EXPECT_EQ(rb->GetObject().Position(), Vec3(0, 0, 0));  // held: gravity and impulses do nothing
 
-    rb->SetConstraints(RigidbodyConstraints2D::FreezePositionY);
+    rb->SetConstraints(BodyLocks::LockY);
     rb->SetVelocity({2, 0});
     Frames(30);
     EXPECT_NEAR(rb->GetObject().Position().x, 1.0f, 1e-3f);  // vertically held: slides sideways only
@@ -87,7 +87,7 @@ TEST_F(PhysicsBodies, ConstraintsHoldReleaseAndHoldVertically) {
     Frames(10);
     EXPECT_NEAR(rb->GetObject().Position().y, -3.4f, 1e-6f);
 
-    rb->SetConstraints(RigidbodyConstraints2D::FreezeRotation);
+    rb->SetConstraints(BodyLocks::LockRotation);
     Frames(10);
     EXPECT_LT(rb->GetObject().Position().y, -3.5f);  // released: falls again
     EXPECT_EQ(rb->AngularVelocity(), 0.0f);
@@ -95,7 +95,7 @@ TEST_F(PhysicsBodies, ConstraintsHoldReleaseAndHoldVertically) {
 
 TEST_F(PhysicsBodies, TeleportWakesASleepingBodyBeforeTheNextStep) {
     Ground();
-    Rigidbody2D* ball = Ball("Ball", {0, 0, 0});
+    Body2D* ball = Ball("Ball", {0, 0, 0});
     Frames(120);
     ASSERT_FALSE(ball->IsAwake());
     ball->GetObject().SetPosition({0, 5, 0});
@@ -106,11 +106,11 @@ TEST_F(PhysicsBodies, TeleportWakesASleepingBodyBeforeTheNextStep) {
 }
 
 TEST_F(PhysicsBodies, NoStepAtTimeScaleZero) {
-    Rigidbody2D* ball = Ball("Ball", {0, 0, 0});
+    Body2D* ball = Ball("Ball", {0, 0, 0});
     Object* zone = Make("Zone", {0, -0.6f, 0});
     Box(zone, {1, 0.1f}, true);
     Probe(zone);
-    zone->SetActive(true);
+    zone->Switch(true);
     engine::Time::SetTimeScale(0.0f);
     Frames(30);
     EXPECT_EQ(ball->GetObject().Position(), Vec3(0, 0, 0));
@@ -121,59 +121,59 @@ TEST_F(PhysicsBodies, NoStepAtTimeScaleZero) {
     EXPECT_FALSE(physics_test::ContactProbe::Heard().empty());
 }
 
-TEST_F(PhysicsBodies, BodiesAreMadeOnceAndCollidersJoinTheNearestBodyAbove) {
+TEST_F(PhysicsBodies, BodiesAreMadeOnceAndShapesJoinTheNearestBodyAbove) {
     engine::PhysicsSystem* physics = engine::PhysicsSystem::Current();
     ASSERT_NE(physics, nullptr);
     Object* hero = Make("Hero", {0, 0, 0});
-    Rigidbody2D* rb = Body(hero, RigidbodyType2D::Dynamic);
+    Body2D* rb = Body(hero, BodyKind::Dynamic);
     Object* feet = World().CreateObject("Feet", hero);
     feet->SetLocalPosition({0, -1, 0});
     auto* sensor = Circle(feet, 0.25f, true);
-    hero->SetActive(true);
-    EXPECT_EQ(sensor->AttachedRigidbody(), rb);
+    hero->Switch(true);
+    EXPECT_EQ(sensor->AttachedBody(), rb);
     const int bodies = physics->BodyCount();
     Frames(30);
     EXPECT_EQ(physics->BodyCount(), bodies);
     // The child's shape falls with the body.
     EXPECT_EQ(&Physics2D::OverlapPoint(feet->Position().xy())->GetObject(), feet);
-    hero->SetActive(false);
-    hero->SetActive(true);
+    hero->Switch(false);
+    hero->Switch(true);
     EXPECT_EQ(physics->BodyCount(), bodies);
     // Moved out from under the body: it gets one of its own and stays where it was put.
     feet->SetParent(nullptr);
     Frames(1);
-    EXPECT_EQ(sensor->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(sensor->AttachedBody(), nullptr);
     const Vec3 left = feet->Position();
     Frames(10);
     EXPECT_EQ(feet->Position(), left);
     EXPECT_EQ(&Physics2D::OverlapPoint(left.xy())->GetObject(), feet);
-    // A body added later takes over the colliders below it.
+    // A body added later takes over the shapes below it.
     Object* crate = Make("Crate", {5, 0, 0});
     auto* box = Box(crate, {1, 1});
-    crate->SetActive(true);
-    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
-    auto* crateBody = crate->AddComponent<Rigidbody2D>();
-    EXPECT_EQ(box->AttachedRigidbody(), crateBody);
+    crate->Switch(true);
+    EXPECT_EQ(box->AttachedBody(), nullptr);
+    auto* crateBody = crate->AttachComponent<Body2D>();
+    EXPECT_EQ(box->AttachedBody(), crateBody);
     Frames(10);
     EXPECT_LT(crate->Position().y, 0.0f);
-    // A collider whose parent is moved under a body joins it, however long it stood alone.
+    // A shape whose parent is moved under a body joins it, however long it stood alone.
     Object* holder = Make("Holder", {-5, 0, 0});
     auto* grip = Circle(World().CreateObject("Grip", holder), 0.25f, true);
-    holder->SetActive(true);
+    holder->Switch(true);
     Frames(10);
-    EXPECT_EQ(grip->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(grip->AttachedBody(), nullptr);
     holder->SetParent(crate);
     Frames(1);
-    EXPECT_EQ(grip->AttachedRigidbody(), crateBody);
+    EXPECT_EQ(grip->AttachedBody(), crateBody);
 }
 
-TEST_F(PhysicsBodies, SceneDataConfiguresBodiesAndColliders) {
+TEST_F(PhysicsBodies, SceneDataConfiguresBodiesAndShapes) {
     const char* text = R"({ "objects": [ { "name": "Hazard", "position": [1, 2, 0], "components": [
-        { "type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0, "mass": 3, "freezeRotation": true,
+        { "type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0, "mass": 3, "lockRotation": true,
           "velocity": [1, 0], "simulated": true },
-        { "type": "CapsuleCollider2D", "size": [1, 2], "direction": "Vertical", "isTrigger": true, "offset": [0, 0.5] },
-        { "type": "PolygonCollider2D", "points": [[0, 0], [2, 0], [2, 2], [1, 1], [0, 2]] },
-        { "type": "BoxCollider3D", "center": [0, 0, 0], "size": [1, 1, 1] } ] } ] })";
+        { "type": "CapsuleShape2D", "size": [1, 2], "direction": "Vertical", "isTrigger": true, "offset": [0, 0.5] },
+        { "type": "PolygonShape2D", "points": [[0, 0], [2, 0], [2, 2], [1, 1], [0, 2]] },
+        { "type": "BoxShape3D", "center": [0, 0, 0], "size": [1, 1, 1] } ] } ] })";
     std::string error;
     std::unique_ptr<engine::SceneData> data = engine::SceneLoader::ParseScene("physics", "physics.json", text, error);
     ASSERT_TRUE(data) << error;
@@ -183,26 +183,26 @@ TEST_F(PhysicsBodies, SceneDataConfiguresBodiesAndColliders) {
     tmpl.root = data->roots[0];
     Object* o = World().Instantiate(tmpl);
     ASSERT_NE(o, nullptr);
-    auto* rb = o->GetComponent<Rigidbody2D>();
-    EXPECT_EQ(rb->BodyType(), RigidbodyType2D::Kinematic);
+    auto* rb = o->FindComponent<Body2D>();
+    EXPECT_EQ(rb->BodyType(), BodyKind::Kinematic);
     EXPECT_EQ(rb->Mass(), 3.0f);
-    EXPECT_TRUE(rb->FreezeRotation());
-    auto* capsule = o->GetComponent<engine::CapsuleCollider2D>();
+    EXPECT_TRUE(rb->LockRotation());
+    auto* capsule = o->FindComponent<engine::CapsuleShape2D>();
     EXPECT_TRUE(capsule->IsTrigger());
-    EXPECT_EQ(capsule->AttachedRigidbody(), rb);
+    EXPECT_EQ(capsule->AttachedBody(), rb);
     EXPECT_TRUE(capsule->OverlapPoint({1, 3.4f}));   // the round top end, 0.5 above the centre
     EXPECT_FALSE(capsule->OverlapPoint({1.45f, 3.45f}));
-    auto* polygon = o->GetComponent<engine::PolygonCollider2D>();
+    auto* polygon = o->FindComponent<engine::PolygonShape2D>();
     EXPECT_TRUE(polygon->OverlapPoint({1.5f, 3.5f}));  // inside the right prong
     EXPECT_FALSE(polygon->OverlapPoint({2, 3.5f}));    // in the notch
     Frames(60);
     EXPECT_NEAR(o->Position().x, 2.0f, 1e-3f);  // kinematic: moves by its velocity only
 
-    const char* bad[] = {R"({ "type": "BoxCollider2D", "size": [0, 1] })",
-                         R"({ "type": "PolygonCollider2D", "points": [[0, 0], [1, 1], [1, 0], [0, 1]] })",
-                         R"({ "type": "EdgeCollider2D", "points": [[0, 0]] })",
-                         R"({ "type": "Rigidbody2D", "mass": 0 })",
-                         R"({ "type": "Rigidbody2D", "bodyType": "Floating" })"};
+    const char* bad[] = {R"({ "type": "BoxShape2D", "size": [0, 1] })",
+                         R"({ "type": "PolygonShape2D", "points": [[0, 0], [1, 1], [1, 0], [0, 1]] })",
+                         R"({ "type": "EdgeShape2D", "points": [[0, 0]] })",
+                         R"({ "type": "Body2D", "mass": 0 })",
+                         R"({ "type": "Body2D", "bodyType": "Floating" })"};
     for (const char* component : bad) {
         const std::string scene = std::string(R"({ "objects": [ { "name": "Bad", "components": [ )") + component + " ] } ] }";
         std::unique_ptr<engine::SceneData> d = engine::SceneLoader::ParseScene("bad", "bad.json", scene, error);

@@ -25,10 +25,10 @@ public:
     std::function<void(ContactProbe&, const engine::ContactInfo&)> onEnter;
     std::function<void(ContactProbe&)> onUpdate;
 
-    void OnTriggerEnter2D(const engine::ContactInfo& c) override { Hear("TriggerEnter", c, true); }
-    void OnTriggerExit2D(const engine::ContactInfo& c) override { Hear("TriggerExit", c, false); }
-    void OnCollisionEnter2D(const engine::ContactInfo& c) override { Hear("CollisionEnter", c, true); }
-    void OnCollisionExit2D(const engine::ContactInfo& c) override { Hear("CollisionExit", c, false); }
+    void OnTriggerBegin(const engine::ContactInfo& c) override { Hear("TriggerEnter", c, true); }
+    void OnTriggerEnd(const engine::ContactInfo& c) override { Hear("TriggerExit", c, false); }
+    void OnContactBegin(const engine::ContactInfo& c) override { Hear("CollisionEnter", c, true); }
+    void OnContactEnd(const engine::ContactInfo& c) override { Hear("CollisionExit", c, false); }
 
 protected:
     void OnUpdate() override {

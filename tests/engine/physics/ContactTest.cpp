@@ -8,7 +8,7 @@
 #include "tests/engine/physics/PhysicsTest.h"
 
 using engine::Object;
-using engine::RigidbodyType2D;
+using engine::BodyKind;
 using engine::Vec2;
 using engine::Vec3;
 using physics_test::ContactProbe;
@@ -56,7 +56,7 @@ const std::vector<ContactCase>& Cases() {
              t.Box(zone, {2, 1}, true);
              t.Probe(zone);
              Object* ball = t.Make("Ball", {0, 3, 0});
-             t.Body(ball, RigidbodyType2D::Dynamic);
+             t.Body(ball, BodyKind::Dynamic);
              t.Circle(ball, 0.25f);
              t.Probe(ball);
              return Objects{{"Zone", zone}, {"Ball", ball}};
@@ -88,7 +88,7 @@ const std::vector<ContactCase>& Cases() {
              t.Box(zone, {1, 1});
              t.Probe(zone);
              Object* probe = t.Make("Probe", {0, -3, 0});
-             t.Body(probe, RigidbodyType2D::Kinematic);
+             t.Body(probe, BodyKind::Kinematic);
              t.Circle(probe, 0.25f, true);
              MoveEachFrame(*t.Probe(probe), {0, 0.1f}, 60);
              return Objects{{"Zone", zone}, {"Probe", probe}};
@@ -103,7 +103,7 @@ const std::vector<ContactCase>& Cases() {
              t.Box(zone, {1, 1}, true);
              t.Probe(zone);
              Object* diver = t.Make("Diver", {-3, 0, 0});
-             t.Body(diver, RigidbodyType2D::Dynamic, 0.0f);
+             t.Body(diver, BodyKind::Dynamic, 0.0f);
              t.Circle(diver, 0.25f);
              MoveEachFrame(*t.Probe(diver), {0.05f, 0}, 60);
              return Objects{{"Zone", zone}, {"Diver", diver}};
@@ -117,7 +117,7 @@ const std::vector<ContactCase>& Cases() {
              Object* ground = t.Make("Ground", {0, -1, 0});
              t.Box(ground, {10, 1});
              Object* ball = t.Make("Ball", {0, 0, 0});
-             t.Body(ball, RigidbodyType2D::Dynamic);
+             t.Body(ball, BodyKind::Dynamic);
              t.Circle(ball, 0.5f);
              t.Probe(ball);
              Object* zone = t.Make("Zone", {5, 5, 0});
@@ -144,14 +144,14 @@ const std::vector<ContactCase>& Cases() {
              t.Box(b, {1, 1}, true);
              t.Probe(b)->label = "ZoneB";
              Object* coin = t.Make("Coin", {0.55f, 0, 0});
-             t.Body(coin, RigidbodyType2D::Kinematic);
+             t.Body(coin, BodyKind::Kinematic);
              t.Circle(coin, 0.2f);
              t.Probe(coin)->onEnter = [](ContactProbe& self, const engine::ContactInfo&) {
-                 if (engine::Time::FrameCount() == 1) self.GetObject().SetActive(false);
+                 if (engine::Time::FrameCount() == 1) self.GetObject().Switch(false);
              };
              return Objects{{"Coin", coin}};
          },
-         {{3, [](Objects& o) { o["Coin"]->SetActive(true); }}},
+         {{3, [](Objects& o) { o["Coin"]->Switch(true); }}},
          5,
          {{"Coin", {"f1 TriggerEnter Zone", "f4 TriggerEnter Zone", "f4 TriggerEnter Zone"}},
           {"ZoneA", {"f1 TriggerEnter Coin", "f2 TriggerExit Coin", "f4 TriggerEnter Coin"}},
@@ -197,7 +197,7 @@ const std::vector<ContactCase>& Cases() {
          {{"Zone", {"f1 TriggerEnter Mark", "f2 TriggerExit used"}},
           {"Mark", {"f1 TriggerEnter Zone", "f2 TriggerExit Zone"}}}},
 
-        {"DisablingAColliderEndsItsContacts",
+        {"DisablingAShapeEndsItsContacts",
          [](physics_test::PhysicsTest& t) {
              Object* zone = t.Make("Zone", {0, 0, 0});
              t.Box(zone, {1, 1}, true);
@@ -207,8 +207,8 @@ const std::vector<ContactCase>& Cases() {
              t.Probe(coin);
              return Objects{{"Coin", coin}};
          },
-         {{3, [](Objects& o) { o["Coin"]->GetComponent<engine::CircleCollider2D>()->SetEnabled(false); }},
-          {6, [](Objects& o) { o["Coin"]->GetComponent<engine::CircleCollider2D>()->SetEnabled(true); }}},
+         {{3, [](Objects& o) { o["Coin"]->FindComponent<engine::CircleShape2D>()->SetEnabled(false); }},
+          {6, [](Objects& o) { o["Coin"]->FindComponent<engine::CircleShape2D>()->SetEnabled(true); }}},
          8,
          {{"Zone", {"f1 TriggerEnter Coin", "f4 TriggerExit Coin", "f7 TriggerEnter Coin"}},
           {"Coin", {"f1 TriggerEnter Zone", "f7 TriggerEnter Zone"}}}},
@@ -225,8 +225,8 @@ const std::vector<ContactCase>& Cases() {
          },
          {{3,
            [](Objects& o) {
-               o["Coin"]->SetActive(false);
-               o["Coin"]->SetActive(true);
+               o["Coin"]->Switch(false);
+               o["Coin"]->Switch(true);
            }}},
          5,
          {{"Zone", {"f1 TriggerEnter Coin", "f4 TriggerExit Coin", "f4 TriggerEnter Coin"}},
@@ -242,7 +242,7 @@ const std::vector<ContactCase>& Cases() {
              t.Probe(coin);
              return Objects{{"Coin", coin}};
          },
-         {{3, [](Objects& o) { o["Coin"]->GetComponent<engine::CircleCollider2D>()->SetRadius(0.3f); }},
+         {{3, [](Objects& o) { o["Coin"]->FindComponent<engine::CircleShape2D>()->SetRadius(0.3f); }},
           {5, [](Objects& o) { o["Coin"]->SetLocalScale({0.2f, 0.2f, 1}); }}},
          8,
          {{"Zone", {"f1 TriggerEnter Coin", "f6 TriggerExit Coin"}}, {"Coin", {"f1 TriggerEnter Zone", "f6 TriggerExit Zone"}}}},
@@ -253,13 +253,13 @@ const std::vector<ContactCase>& Cases() {
              t.Box(zone, {1, 1}, true);
              t.Probe(zone);
              Object* diver = t.Make("Diver", {0, 0, 0});
-             t.Body(diver, RigidbodyType2D::Dynamic, 0.0f);
+             t.Body(diver, BodyKind::Dynamic, 0.0f);
              t.Circle(diver, 0.2f);
              t.Probe(diver);
              return Objects{{"Diver", diver}};
          },
-         {{3, [](Objects& o) { o["Diver"]->GetComponent<engine::Rigidbody2D>()->SetSimulated(false); }},
-          {6, [](Objects& o) { o["Diver"]->GetComponent<engine::Rigidbody2D>()->SetSimulated(true); }}},
+         {{3, [](Objects& o) { o["Diver"]->FindComponent<engine::Body2D>()->SetSimulated(false); }},
+          {6, [](Objects& o) { o["Diver"]->FindComponent<engine::Body2D>()->SetSimulated(true); }}},
          8,
          {{"Zone", {"f1 TriggerEnter Diver", "f4 TriggerExit Diver", "f7 TriggerEnter Diver"}},
           {"Diver", {"f1 TriggerEnter Zone", "f7 TriggerEnter Zone"}}}},
@@ -270,7 +270,7 @@ const std::vector<ContactCase>& Cases() {
              t.Box(ground, {10, 1});
              t.Probe(ground);
              Object* crate = t.Make("Crate", {0, 1, 0});
-             t.Body(crate, RigidbodyType2D::Dynamic);
+             t.Body(crate, BodyKind::Dynamic);
              t.Box(crate, {1, 1});
              t.Probe(crate);
              return Objects{{"Crate", crate}};
@@ -288,7 +288,7 @@ class PhysicsContacts : public physics_test::PhysicsTest, public ::testing::With
 TEST_P(PhysicsContacts, EachObjectHearsItsContactsInOrder) {
     const ContactCase& c = GetParam();
     Objects objects = c.build(*this);
-    for (const auto& root : World().ActiveScene()->Roots()) root->SetActive(true);
+    for (const auto& root : World().ActiveScene()->Roots()) root->Switch(true);
     int frame = 0;
     for (const auto& [after, action] : c.actions) {
         Frames(after - frame);

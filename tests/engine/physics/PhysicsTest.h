@@ -2,9 +2,9 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/BoxShape2D.h"
+#include "engine/physics/CircleShape2D.h"
+#include "engine/physics/Body2D.h"
 #include "tests/engine/physics/ContactProbe.h"
 #include "tests/support/EngineFixture.h"
 
@@ -23,30 +23,30 @@ public:
     /// An inactive object at a position; switch it on when configured.
     engine::Object* Make(const std::string& name, engine::Vec3 position) {
         engine::Object* o = World().CreateObject(name);
-        o->SetActive(false);
+        o->Switch(false);
         o->SetPosition(position);
         return o;
     }
-    static engine::BoxCollider2D* Box(engine::Object* o, engine::Vec2 size, bool trigger = false) {
-        auto* c = o->AddComponent<engine::BoxCollider2D>();
+    static engine::BoxShape2D* Box(engine::Object* o, engine::Vec2 size, bool trigger = false) {
+        auto* c = o->AttachComponent<engine::BoxShape2D>();
         c->SetSize(size);
         c->SetTrigger(trigger);
         return c;
     }
-    static engine::CircleCollider2D* Circle(engine::Object* o, float radius, bool trigger = false) {
-        auto* c = o->AddComponent<engine::CircleCollider2D>();
+    static engine::CircleShape2D* Circle(engine::Object* o, float radius, bool trigger = false) {
+        auto* c = o->AttachComponent<engine::CircleShape2D>();
         c->SetRadius(radius);
         c->SetTrigger(trigger);
         return c;
     }
-    static engine::Rigidbody2D* Body(engine::Object* o, engine::RigidbodyType2D type, float gravityScale = 1.0f) {
-        auto* rb = o->AddComponent<engine::Rigidbody2D>();
+    static engine::Body2D* Body(engine::Object* o, engine::BodyKind type, float gravityScale = 1.0f) {
+        auto* rb = o->AttachComponent<engine::Body2D>();
         rb->SetBodyType(type);
         rb->SetGravityScale(gravityScale);
         return rb;
     }
     static ContactProbe* Probe(engine::Object* o) {
-        auto* p = o->AddComponent<ContactProbe>();
+        auto* p = o->AttachComponent<ContactProbe>();
         p->label = o->Name();
         return p;
     }

@@ -1,15 +1,15 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/physics/BoxCollider3D.h"
-#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/BoxShape3D.h"
+#include "engine/physics/EdgeShape2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Physics3D.h"
-#include "engine/physics/SphereCollider3D.h"
+#include "engine/physics/SphereShape3D.h"
 #include "engine/render/Camera.h"
 #include "tests/engine/physics/PhysicsTest.h"
 
-using engine::Collider2D;
+using engine::Shape2D;
 using engine::Object;
 using engine::Physics2D;
 using engine::Vec2;
@@ -27,13 +27,13 @@ TEST_F(PhysicsQueries, PointQueriesPutTheNearestThenTheFirstCreatedFirst) {
     Object* trigger = Make("Trigger", {0.25f, 0, 0});
     Circle(trigger, 0.5f, true);
     Object* line = Make("Line", {0, 0, -2});
-    line->AddComponent<engine::EdgeCollider2D>();
+    line->AttachComponent<engine::EdgeShape2D>();
     Object* off = Make("Off", {0, 0, -5});
     Box(off, {3, 3});
-    for (Object* o : {back, front, trigger, line}) o->SetActive(true);
+    for (Object* o : {back, front, trigger, line}) o->Switch(true);
 
     EXPECT_EQ(&Physics2D::OverlapPoint({0.1f, 0})->GetObject(), front);
-    std::vector<Collider2D*> all;
+    std::vector<Shape2D*> all;
     all.reserve(8);
     ASSERT_EQ(Physics2D::OverlapPointAll({0.1f, 0}, all), 3u);
     EXPECT_EQ(&all[0]->GetObject(), front);
@@ -44,9 +44,9 @@ TEST_F(PhysicsQueries, PointQueriesPutTheNearestThenTheFirstCreatedFirst) {
     EXPECT_EQ(Physics2D::OverlapPoint({1.4f, 1.4f}), nullptr);
     EXPECT_EQ(Physics2D::OverlapPointAll({1.4f, 1.4f}, all), 0u);
 
-    // A zero direction is a point query; a disabled collider is gone from queries at once.
+    // A zero direction is a point query; a disabled shape is gone from queries at once.
     EXPECT_EQ(Physics2D::Raycast({0.1f, 0}, {0, 0}).object, front);
-    front->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+    front->FindComponent<engine::BoxShape2D>()->SetEnabled(false);
     EXPECT_EQ(Physics2D::Raycast({0.1f, 0}, {0, 0}).object, back);
 }
 
@@ -56,11 +56,11 @@ TEST_F(PhysicsQueries, RaysFindTheNearestHit) {
     Object* far = Make("Far", {5, 0, 0});
     Circle(far, 0.5f, true);
     Object* wall = Make("Wall", {0, 3, 0});
-    auto* edge = wall->AddComponent<engine::EdgeCollider2D>();
+    auto* edge = wall->AttachComponent<engine::EdgeShape2D>();
     edge->SetPoints({{-1, 0}, {1, 0}});
-    for (Object* o : {near, far, wall}) o->SetActive(true);
+    for (Object* o : {near, far, wall}) o->Switch(true);
 
-    const engine::RaycastHit2D hit = Physics2D::Raycast({0, 0}, {2, 0});
+    const engine::RayHit2D hit = Physics2D::Raycast({0, 0}, {2, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.object, near);
     EXPECT_NEAR(hit.point.x, 1.5f, 1e-4f);
@@ -72,7 +72,7 @@ TEST_F(PhysicsQueries, RaysFindTheNearestHit) {
     EXPECT_EQ(Physics2D::Raycast({0.5f, 5}, {0, -1}).object, wall);    // edges block rays from either side
     EXPECT_EQ(Physics2D::Raycast({0.5f, 1}, {0, 1}).object, wall);
 
-    std::vector<engine::RaycastHit2D> hits;
+    std::vector<engine::RayHit2D> hits;
     hits.reserve(8);
     ASSERT_EQ(Physics2D::RaycastAll({0, 0}, {1, 0}, 10.0f, hits), 2u);
     EXPECT_EQ(hits[0].object, near);
@@ -85,7 +85,7 @@ TEST_F(PhysicsQueries, ScreenRaysPickThe3DColliderUnderCornersAndCentre) {
     ASSERT_EQ(engine::Input::ScreenHeight(), 960);
     Object* cam = World().CreateObject("Main Camera");
     cam->SetPosition({0, 0, -10});
-    cam->AddComponent<engine::Camera>()->orthographicSize = 5.0f;
+    cam->AttachComponent<engine::Camera>()->orthographicSize = 5.0f;
     // The view is 5.625 x 10 units: corners at (+-2.8125, +-5).
     struct Target {
         const char* name;
@@ -97,35 +97,35 @@ TEST_F(PhysicsQueries, ScreenRaysPickThe3DColliderUnderCornersAndCentre) {
                               {"TopLeft", {0, 960}, {-2.6f, 4.8f, 0}},
                               {"TopRight", {540, 960}, {2.6f, 4.8f, 0}}};
     for (const Target& t : targets) {
-        auto* box = World().CreateObject(t.name)->AddComponent<engine::BoxCollider3D>();
+        auto* box = World().CreateObject(t.name)->AttachComponent<engine::BoxShape3D>();
         box->GetObject().SetPosition(t.at);
         box->SetSize({0.6f, 0.6f, 0.6f});
     }
-    World().CreateObject("Ball")->AddComponent<engine::SphereCollider3D>();
+    World().CreateObject("Ball")->AttachComponent<engine::SphereShape3D>();
     Object* shield = World().CreateObject("Shield");
     shield->SetPosition({0.3f, 0, -2});
-    shield->AddComponent<engine::BoxCollider3D>()->SetCenter({-0.3f, 0, 0});
+    shield->AttachComponent<engine::BoxShape3D>()->SetCenter({-0.3f, 0, 0});
 
     engine::Camera* main = engine::Camera::Main();
     ASSERT_NE(main, nullptr);
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     for (const Target& t : targets) {
-        ASSERT_TRUE(engine::Physics3D::Raycast(main->ScreenPointToRay(t.screen), hit)) << t.name;
+        ASSERT_TRUE(engine::Physics3D::Raycast(main->RayThrough(t.screen), hit)) << t.name;
         EXPECT_EQ(hit.object->Name(), t.name);
         EXPECT_NEAR(hit.point.z, -0.3f, 1e-4f) << t.name;
         EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f) << t.name;
     }
     // The centre: the shield in front of the ball is the nearest hit; without it, the ball.
-    ASSERT_TRUE(engine::Physics3D::Raycast(main->ScreenPointToRay({270, 480}), hit));
+    ASSERT_TRUE(engine::Physics3D::Raycast(main->RayThrough({270, 480}), hit));
     EXPECT_EQ(hit.object, shield);
     EXPECT_NEAR(hit.point.z, -2.5f, 1e-4f);
-    shield->SetActive(false);
-    ASSERT_TRUE(engine::Physics3D::Raycast(main->ScreenPointToRay({270, 480}), hit));
+    shield->Switch(false);
+    ASSERT_TRUE(engine::Physics3D::Raycast(main->RayThrough({270, 480}), hit));
     EXPECT_EQ(hit.object->Name(), "Ball");
     EXPECT_NEAR(hit.point.z, -0.5f, 1e-4f);
     EXPECT_NEAR(hit.distance, 9.5f - main->nearClipPlane, 1e-4f);
     // Between them: nothing.
-    EXPECT_FALSE(engine::Physics3D::Raycast(main->ScreenPointToRay({135, 480}), hit));
+    EXPECT_FALSE(engine::Physics3D::Raycast(main->RayThrough({135, 480}), hit));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ protected:
 
 TEST_F(PlatformSdl, EscapeAsksThePauseTargetElseQuits) {
     engine::Object* hud = World().CreateObject("HUD");
-    auto* menu = hud->AddComponent<PauseMenu>();
+    auto* menu = hud->AttachComponent<PauseMenu>();
     Push(KeyDown(SDLK_ESCAPE));
     EXPECT_EQ(menu->asked, 1);
     EXPECT_FALSE(Engine().QuitRequested());
@@ -65,7 +65,7 @@ TEST_F(PlatformSdl, EscapeAsksThePauseTargetElseQuits) {
     EXPECT_EQ(menu->asked, 2);
     EXPECT_FALSE(Engine().QuitRequested());
 
-    hud->SetActive(false);  // an inactive target is not asked: like the menus, Escape quits
+    hud->Switch(false);  // an inactive target is not asked: like the menus, Escape quits
     Push(KeyDown(SDLK_ESCAPE));
     EXPECT_EQ(menu->asked, 2);
     EXPECT_TRUE(Engine().QuitRequested());

@@ -5,7 +5,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/render/FontName.h"
 #include "engine/render/ShaderName.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprite.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace {
@@ -19,15 +19,15 @@ TEST_F(RenderTest, MissingArtAndShadersRefuseTheScene) {
         const char* component;
         const char* named;  // what the refusal must name
     } cases[] = {
-        {R"({"type": "SpriteRenderer", "sprite": "Demo/nope"})", "Demo/nope"},
-        {R"({"type": "SpriteRenderer", "sprite": "../art/Demo/white"})", "not a sprite name"},
-        {R"({"type": "SpriteRenderer", "sprite": "/etc/passwd"})", "not a sprite name"},
-        {R"({"type": "SpriteRenderer", "sprite": 3})", "expected a sprite name"},
-        {R"({"type": "LineRenderer", "texture": "Demo/rope"})", "Demo/rope"},
+        {R"({"type": "Sprite", "sprite": "Demo/nope"})", "Demo/nope"},
+        {R"({"type": "Sprite", "sprite": "../art/Demo/white"})", "not a sprite name"},
+        {R"({"type": "Sprite", "sprite": "/etc/passwd"})", "not a sprite name"},
+        {R"({"type": "Sprite", "sprite": 3})", "expected a sprite name"},
+        {R"({"type": "Line", "texture": "Demo/rope"})", "Demo/rope"},
         {R"({"type": "ParticleSystem"})", "ParticleSystem.sprite"},
         {R"({"type": "ParticleSystem", "sprite": "Demo/particle", "duration": 0})", "duration"},
-        {R"({"type": "SpriteRenderer", "sprite": "Demo/white", "material": "NoShader"})", "Nope/Missing"},
-        {R"({"type": "SpriteRenderer", "sprite": "Demo/white", "material": "NoMask"})", "Demo/noMask"},
+        {R"({"type": "Sprite", "sprite": "Demo/white", "material": "NoShader"})", "Nope/Missing"},
+        {R"({"type": "Sprite", "sprite": "Demo/white", "material": "NoMask"})", "Demo/noMask"},
         {R"({"type": "PostProcessStack", "passes": ["NoShader"]})", "Nope/Missing"},
     };
     for (const auto& c : cases) {
@@ -38,7 +38,7 @@ TEST_F(RenderTest, MissingArtAndShadersRefuseTheScene) {
         EXPECT_TRUE(Logged(c.named)) << (engine::Log::Captured().empty() ? "" : engine::Log::Captured().back());
         EXPECT_TRUE(Logged("Thing")) << "the refusal names the object";
     }
-    EXPECT_TRUE(Load(R"({"name": "Thing", "components": [{"type": "SpriteRenderer", "sprite": "Demo/white"}]})"));
+    EXPECT_TRUE(Load(R"({"name": "Thing", "components": [{"type": "Sprite", "sprite": "Demo/white"}]})"));
 }
 
 TEST(RenderNames, ShaderAndFontNamesAreCheckedByTheirFiles) {
@@ -65,8 +65,8 @@ TEST_F(RenderTest, SpriteBoundsFollowThePictureScalePivotAndTurn) {
     // Demo/crate is 160 px: 0.8 units square at 200 px a unit.
     ASSERT_TRUE(Load(R"(
       {"name": "Crate", "position": [1, 2, 0], "scale": [2, 1, 1],
-       "components": [{"type": "SpriteRenderer", "sprite": "Demo/crate"}]})"));
-    auto* crate = World().FindPath("Crate")->GetComponent<engine::SpriteRenderer>();
+       "components": [{"type": "Sprite", "sprite": "Demo/crate"}]})"));
+    auto* crate = World().FindPath("Crate")->FindComponent<engine::Sprite>();
     auto near = [](engine::Vec3 a, engine::Vec3 b) { return engine::Vec3::Distance(a, b) < 1e-4f; };
     const struct {
         const char* what;
@@ -80,7 +80,7 @@ TEST_F(RenderTest, SpriteBoundsFollowThePictureScalePivotAndTurn) {
     };
     for (const auto& c : cases) {
         crate->pivot = c.pivot;
-        crate->GetObject().SetLocalEulerAngles({0, 0, c.turn});
+        crate->GetObject().SetLocalAngles({0, 0, c.turn});
         const engine::Bounds b = crate->GetBounds();
         EXPECT_TRUE(near(b.center, c.centre)) << c.what << ": centre " << b.center.x << ", " << b.center.y;
         EXPECT_TRUE(near(b.size, c.size)) << c.what << ": size " << b.size.x << ", " << b.size.y;

@@ -64,7 +64,7 @@ protected:
     }
     /// The pixel where a world point is drawn by the main camera.
     engine::Color PixelAt(engine::Vec3 world) const {
-        const engine::Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+        const engine::Vec3 s = engine::Camera::Main()->WorldToScreen(world);
         return Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
     }
     static bool Near(engine::Color a, engine::Color b, float tolerance = 0.06f) {

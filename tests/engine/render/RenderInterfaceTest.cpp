@@ -48,7 +48,7 @@ TEST_F(RenderTest, FilledImagesStopAtTheirFill) {
         const int x = 20 + static_cast<int>(i % 4) * 130;
         const int y = 20 + static_cast<int>(i / 4) * 130;
         images += std::string(i ? "," : "") + R"({"name": "F)" + std::to_string(i) + R"(", "components": [
-            {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [)" +
+            {"type": "Placement", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [)" +
                   std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [120, 120]},
             {"type": "Image", "imageType": "Filled", )" + kFills[i].fill + "}]}";
     }
@@ -73,11 +73,11 @@ TEST_F(RenderTest, ScreenCanvasesDrawOverTheWorldAndItsPasses) {
     ASSERT_TRUE(Load(R"(
       {"name": "Main Camera", "position": [0, 0, -10],
        "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}, {"type": "PostProcessStack", "passes": ["Dark"]}]},
-      {"name": "Floor", "scale": [100, 100, 1], "components": [{"type": "SpriteRenderer", "sprite": "Demo/white",
+      {"name": "Floor", "scale": [100, 100, 1], "components": [{"type": "Sprite", "sprite": "Demo/white",
                                                                "color": [0, 0, 1, 1], "sortingOrder": 100}]},
       {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
         {"name": "Corner", "components": [
-          {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [60, 60]},
+          {"type": "Placement", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [60, 60]},
           {"type": "Image", "sprite": "Demo/white", "color": [1, 0, 0, 1]}]}]})"));
     Frames(1);
     DRAW_OR_SKIP();
@@ -89,9 +89,9 @@ TEST_F(RenderTest, ScreenCanvasesDrawOverTheWorldAndItsPasses) {
 TEST_F(RenderTest, LabelsAreRasterizedOnlyWhenTheyChange) {
     ASSERT_TRUE(Load(std::string(kCamera) + R"(, {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
         {"name": "Score", "components": [
-          {"type": "UIRect", "sizeDelta": [400, 100]},
+          {"type": "Placement", "sizeDelta": [400, 100]},
           {"type": "Text", "text": "SCORE 000", "fontSize": 60, "alignment": "MiddleCenter"}]}]})"));
-    auto* label = World().FindPath("HUD/Score")->GetComponent<engine::Text>();
+    auto* label = World().FindPath("HUD/Score")->FindComponent<engine::Text>();
     engine::RenderSystem* rs = Engine().Find<engine::RenderSystem>();
     const uint64_t before = rs->TextRasterizations();
     Frames(1);
@@ -111,7 +111,7 @@ TEST_F(RenderTest, LabelsAreRasterizedOnlyWhenTheyChange) {
         {"nothing changes", [] {}, 0},
         {"the same text again", [&] { label->SetText("SCORE 000"); }, 0},
         {"a colour", [&] { label->SetColor({1, 0, 0, 1}); }, 0},
-        {"hidden and shown", [&] { label->GetObject().SetActive(false); Frames(1); Draw(); label->GetObject().SetActive(true); }, 0},
+        {"hidden and shown", [&] { label->GetObject().Switch(false); Frames(1); Draw(); label->GetObject().Switch(true); }, 0},
         {"a new text", [&] { label->SetInt(120, "SCORE "); }, 1},
         {"a new size", [&] { label->SetFontSize(30); }, 1},
     };

@@ -16,7 +16,7 @@ protected:
         if (!Load(R"({"name": "Fx", "components": [{"type": "ParticleSystem", "sprite": "Demo/particle", )" + fields + "}]}")) {
             return nullptr;
         }
-        return World().FindPath("Fx")->GetComponent<engine::ParticleSystem>();
+        return World().FindPath("Fx")->FindComponent<engine::ParticleSystem>();
     }
 };
 
@@ -48,10 +48,10 @@ TEST_F(RenderParticles, RateStopPauseAndCap) {
     engine::Time::SetTimeScale(0.0f);
     Frames(30);
     EXPECT_EQ(fx->ParticleCount(), 30) << "paused with the game";
-    fx->useUnscaledTime = true;
+    fx->useRealTime = true;
     Frames(30);
     EXPECT_EQ(fx->ParticleCount(), 45) << "an effect in unscaled time runs on";
-    fx->useUnscaledTime = false;
+    fx->useRealTime = false;
     engine::Time::SetTimeScale(1.0f);
 
     Frames(60);

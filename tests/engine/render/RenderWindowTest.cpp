@@ -44,7 +44,7 @@ TEST_F(RenderWindow, FramesMatchWithAndWithoutPasses) {
            "components": [{"type": "Camera", "backgroundColor": [0.2, 0.6, 1.0, 1]})") + passes + R"(]},
           {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
             {"name": "Corner", "components": [
-              {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [60, 60]},
+              {"type": "Placement", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [60, 60]},
               {"type": "Image", "color": [1, 0, 0, 1]}]}]})"));
         Frames(1);
         DRAW_OR_SKIP();

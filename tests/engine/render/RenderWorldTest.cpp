@@ -4,7 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprite.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace {
@@ -21,18 +21,18 @@ TEST_F(RenderTest, SpritesAndLinesLandWhereTheCameraSeesThem) {
     Asset("Blue", R"({"type": "Material", "color": [0, 0, 1, 1]})");
     ASSERT_TRUE(Load(std::string(kCamera) + R"(,
       {"name": "Red", "position": [1, 2, 0], "scale": [12.5, 12.5, 1],
-       "components": [{"type": "SpriteRenderer", "sprite": "Demo/white", "color": [1, 0, 0, 1]}]},
+       "components": [{"type": "Sprite", "sprite": "Demo/white", "color": [1, 0, 0, 1]}]},
       {"name": "Green", "position": [1.6, 2, 0], "scale": [12.5, 12.5, 1],
-       "components": [{"type": "SpriteRenderer", "sprite": "Demo/white", "color": [0, 1, 0, 1], "sortingOrder": 1}]},
+       "components": [{"type": "Sprite", "sprite": "Demo/white", "color": [0, 1, 0, 1], "sortingOrder": 1}]},
       {"name": "Behind", "position": [1, 2.4, 0], "scale": [12.5, 12.5, 1],
-       "components": [{"type": "SpriteRenderer", "sprite": "Demo/white", "color": [1, 1, 1, 1], "sortingLayer": -1,
+       "components": [{"type": "Sprite", "sprite": "Demo/white", "color": [1, 1, 1, 1], "sortingLayer": -1,
                        "sortingOrder": 9}]},
       {"name": "Corner", "position": [-2, -3, 0], "scale": [12.5, 12.5, 1],
-       "components": [{"type": "SpriteRenderer", "sprite": "Demo/white", "pivot": [0, 0], "material": "Blue"}]},
-      {"name": "Rope", "components": [{"type": "LineRenderer", "color": [1, 1, 0, 1], "widthMultiplier": 0.5,
+       "components": [{"type": "Sprite", "sprite": "Demo/white", "pivot": [0, 0], "material": "Blue"}]},
+      {"name": "Rope", "components": [{"type": "Line", "color": [1, 1, 0, 1], "widthMultiplier": 0.5,
                                        "points": [[-2, 4], [2, 4]]}]},
-      {"name": "Hidden", "position": [0, -1, 0], "scale": [12.5, 12.5, 1], "active": false,
-       "components": [{"type": "SpriteRenderer", "sprite": "Demo/white"}]})"));
+      {"name": "Hidden", "position": [0, -1, 0], "scale": [12.5, 12.5, 1], "on": false,
+       "components": [{"type": "Sprite", "sprite": "Demo/white"}]})"));
     Frames(1);
     DRAW_OR_SKIP();
     EXPECT_EQ(width_, 540);
@@ -59,7 +59,7 @@ TEST_F(RenderTest, SpritesAndLinesLandWhereTheCameraSeesThem) {
     }
 
     // Hiding a sprite by code and moving the camera show at the next frame.
-    World().FindPath("Green")->GetComponent<engine::SpriteRenderer>()->SetEnabled(false);
+    World().FindPath("Green")->FindComponent<engine::Sprite>()->SetEnabled(false);
     World().FindPath("Main Camera")->SetPosition({1, 0, -10});
     Frames(1);
     DRAW_OR_SKIP();
@@ -73,7 +73,7 @@ TEST_F(RenderTest, SpritesOfOneTextureAreDrawnTogether) {
         // Alternating pictures at one sorting order: the draws group them by texture.
         objects += R"(, {"name": "S)" + std::to_string(i) + R"(", "position": [)" + std::to_string(-2 + (i % 8) * 0.5) +
                    ", " + std::to_string(-2 + (i / 8) * 0.5) + R"(, 0],
-            "components": [{"type": "SpriteRenderer", "sprite": ")" + (i % 2 ? "Demo/ball" : "Demo/star") + R"("}]})";
+            "components": [{"type": "Sprite", "sprite": ")" + (i % 2 ? "Demo/ball" : "Demo/star") + R"("}]})";
     }
     ASSERT_TRUE(Load(objects));
     Frames(1);

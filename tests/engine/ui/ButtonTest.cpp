@@ -50,19 +50,19 @@ std::string ButtonScene(const std::string& onClick, const std::string& extra = "
     return R"({"name": "Logic", "components": [{"type": "UITest.Probe"}, {"type": "UITest.TouchWatcher"}]},
       {"name": "UI", "components": [{"type": "Canvas"}], "children": [
         {"name": "Play", "components": [
-            {"type": "UIRect", "sizeDelta": [200, 100], "anchoredPosition": [0, -200]},
+            {"type": "Placement", "sizeDelta": [200, 100], "anchoredPosition": [0, -200]},
             {"type": "Image", "sprite": "UI/HUD/play"},
             {"type": "Button", "onClick": [)" +
            onClick + "]" + extra + R"(}],
           "children": [ {"name": "Label", "components": [
-            {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Placement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "Text", "text": "Play"}]} ]} ]})";
 }
 
 class UIButtonTest : public ui_tests::UITest {
 protected:
-    Probe& Logic() { return *Find("Logic")->GetComponent<Probe>(); }
-    engine::Button& Play() { return *Find("UI/Play")->GetComponent<engine::Button>(); }
+    Probe& Logic() { return *Find("Logic")->FindComponent<Probe>(); }
+    engine::Button& Play() { return *Find("UI/Play")->FindComponent<engine::Button>(); }
     std::string Calls() {
         std::string s;
         for (const auto& c : Logic().calls) s += (s.empty() ? "" : ", ") + c;
@@ -109,7 +109,7 @@ TEST_F(UIButtonTest, AButtonThatCannotBePressedIgnoresTapsAndClicks) {
     EXPECT_FALSE(Play().Click());
     EXPECT_FALSE(Play().CanClick());
     Play().SetInteractable(true);
-    Find("UI/Play")->SetActive(false);
+    Find("UI/Play")->Switch(false);
     EXPECT_FALSE(Play().Click());
     Tap({270, 280});
     EXPECT_EQ(Calls(), "");
@@ -117,7 +117,7 @@ TEST_F(UIButtonTest, AButtonThatCannotBePressedIgnoresTapsAndClicks) {
 
 TEST_F(UIButtonTest, ATapOnAButtonIsNotAWorldTouchButATapBesideItIs) {
     ASSERT_TRUE(Load(ButtonScene(Target("Hit"))));
-    auto* watcher = Find("Logic")->GetComponent<TouchWatcher>();
+    auto* watcher = Find("Logic")->FindComponent<TouchWatcher>();
     Tap({270, 280});
     EXPECT_EQ(watcher->framesWithTouches, 0);
     EXPECT_EQ(Calls(), "Hit");
@@ -130,7 +130,7 @@ TEST_F(UIButtonTest, ATapOnAButtonIsNotAWorldTouchButATapBesideItIs) {
 
 TEST_F(UIButtonTest, ThePressedFingerTintsTheButton) {
     ASSERT_TRUE(Load(ButtonScene(Target("Hit"))));
-    auto* image = Find("UI/Play")->GetComponent<engine::Image>();
+    auto* image = Find("UI/Play")->FindComponent<engine::Image>();
     const int64_t f = Next();
     fingers_.At(f, [] { engine::Input::FingerDown(0, {270, 280}); });
     fingers_.At(f + 1, [] { engine::Input::FingerMove(0, {270, 600}); });

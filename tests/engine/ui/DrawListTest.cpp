@@ -12,7 +12,7 @@ namespace {
 using UIDrawListTest = ui_tests::UITest;
 
 std::string Element(const std::string& name, const std::string& children = "", const std::string& extra = "") {
-    return R"({"name": ")" + name + R"(", "components": [{"type": "UIRect"}, {"type": "Image"})" + extra + "]" +
+    return R"({"name": ")" + name + R"(", "components": [{"type": "Placement"}, {"type": "Image"})" + extra + "]" +
            (children.empty() ? "" : R"(, "children": [)" + children + "]") + "}";
 }
 
@@ -21,11 +21,11 @@ TEST_F(UIDrawListTest, CanvasesDrawInSortOrderAndElementsInHierarchyOrder) {
         // Loaded first but sorted above Back.
         R"({"name": "Front", "components": [{"type": "Canvas", "sortOrder": 3}], "children": [)" + Element("F1") + "]}," +
         R"({"name": "Back", "components": [{"type": "Canvas", "sortOrder": -1}], "children": [)" +
-        Element("Panel", Element("P1") + "," + Element("P2", Element("P2a")), R"(, {"type": "CanvasGroup", "alpha": 0.5})") + "," +
+        Element("Panel", Element("P1") + "," + Element("P2", Element("P2a")), R"(, {"type": "FadeGroup", "alpha": 0.5})") + "," +
         // A nested canvas with its own sorting draws as a layer above Front; a disabled one hides its subtree.
-        R"({"name": "Popup", "components": [{"type": "UIRect"}, {"type": "Canvas", "overrideSorting": true, "sortOrder": 9}],
+        R"({"name": "Popup", "components": [{"type": "Placement"}, {"type": "Canvas", "overrideSorting": true, "sortOrder": 9}],
             "children": [)" + Element("Pop1") + "]}," +
-        R"({"name": "Hidden", "components": [{"type": "UIRect"}, {"type": "Canvas", "enabled": false}], "children": [)" +
+        R"({"name": "Hidden", "components": [{"type": "Placement"}, {"type": "Canvas", "enabled": false}], "children": [)" +
         Element("H1") + "]}," + Element("Last") + "]}," +
         R"({"name": "World", "components": [{"type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 50}],
             "children": [)" + Element("W1") + "]}"));
@@ -38,7 +38,7 @@ TEST_F(UIDrawListTest, CanvasesDrawInSortOrderAndElementsInHierarchyOrder) {
     }
     EXPECT_EQ(order, "W1 Panel@0.5 P1@0.5 P2@0.5 P2a@0.5 Last F1 Pop1");
     // Deactivating an element takes it and its children out.
-    Find("Back/Panel/P2")->SetActive(false);
+    Find("Back/Panel/P2")->Switch(false);
     Frames(1);
     order.clear();
     for (const auto& item : engine::UISystem::Current()->DrawList()) order += item.graphic->GetObject().Name() + " ";

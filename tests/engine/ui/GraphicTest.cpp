@@ -14,7 +14,7 @@ using UIGraphicTest = ui_tests::UITest;
 
 TEST_F(UIGraphicTest, FillAmountIsClampedToZeroToOne) {
     engine::Object* o = World().CreateObject("Fill");
-    auto* image = o->AddComponent<engine::Image>();
+    auto* image = o->AttachComponent<engine::Image>();
     const struct {
         float written, read;
     } cases[] = {{-0.5f, 0.0f}, {1.7f, 1.0f}, {0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f},
@@ -49,7 +49,7 @@ TEST_F(UIGraphicTest, BadImageAndLabelValuesRefuseTheScene) {
     ASSERT_TRUE(Load(R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
         {"name": "G", "components": [{"type": "Image", "sprite": "UI/HUD/fuel", "fillMethod": "Vertical",
           "fillOrigin": 1, "fillAmount": 0.4, "color": [1, 0, 0, 0.5]}]}]})"));
-    auto* image = Find("UI/G")->GetComponent<engine::Image>();
+    auto* image = Find("UI/G")->FindComponent<engine::Image>();
     EXPECT_EQ(image->sprite, "UI/HUD/fuel");
     EXPECT_EQ(image->fillOrigin, engine::Image::Top);
     EXPECT_FLOAT_EQ(image->FillAmount(), 0.4f);
@@ -57,7 +57,7 @@ TEST_F(UIGraphicTest, BadImageAndLabelValuesRefuseTheScene) {
 }
 
 TEST_F(UIGraphicTest, ALabelsRevisionMovesOnlyWhenItsTextChanges) {
-    auto* label = World().CreateObject("Score")->AddComponent<engine::Text>();
+    auto* label = World().CreateObject("Score")->AttachComponent<engine::Text>();
     uint64_t seen = label->Revision();
     auto changed = [&] {
         const bool moved = label->Revision() != seen;

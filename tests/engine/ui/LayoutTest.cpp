@@ -3,7 +3,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UIRect.h"
+#include "engine/ui/Placement.h"
 #include "engine/ui/UISystem.h"
 #include "tests/engine/ui/UIFixture.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 class UILayoutTest : public ui_tests::UITest {
 protected:
-    engine::Rect Bounds(const char* path) { return engine::UIRect::BoundsOf(*Find(path)); }
+    engine::Rect Bounds(const char* path) { return engine::Placement::BoundsOf(*Find(path)); }
     void Relayout() { engine::UISystem::Current()->Rebuild(); }
 };
 
@@ -19,14 +19,14 @@ protected:
 /// a centred panel with a title pinned to its top.
 constexpr const char* kHud = R"(
   {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Bar", "components": [{"type": "UIRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+    {"name": "Bar", "components": [{"type": "Placement", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                     "sizeDelta": [0, 120]}],
      "children": [
-       {"name": "Pause", "components": [{"type": "UIRect", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+       {"name": "Pause", "components": [{"type": "Placement", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
                                          "pivot": [1, 0.5], "anchoredPosition": [-20, 0], "sizeDelta": [80, 80]}]}]},
-    {"name": "Panel", "components": [{"type": "UIRect", "sizeDelta": [400, 300], "anchoredPosition": [0, 50]}],
+    {"name": "Panel", "components": [{"type": "Placement", "sizeDelta": [400, 300], "anchoredPosition": [0, 50]}],
      "children": [
-       {"name": "Title", "components": [{"type": "UIRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+       {"name": "Title", "components": [{"type": "Placement", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                          "sizeDelta": [-40, 60], "anchoredPosition": [0, -10]}]}]} ]})";
 
 TEST_F(UILayoutTest, RectsFollowTheScreenAtTwoSizes) {
@@ -39,7 +39,7 @@ TEST_F(UILayoutTest, RectsFollowTheScreenAtTwoSizes) {
         engine::Input::SetScreenSize(sc.w, sc.h);
         Relayout();
         const float s = sc.s;
-        EXPECT_FLOAT_EQ(Find("HUD")->GetComponent<engine::Canvas>()->ScaleFactor(), s);
+        EXPECT_FLOAT_EQ(Find("HUD")->FindComponent<engine::Canvas>()->ScaleFactor(), s);
         const struct {
             const char* path;
             engine::Rect rect;  // in 540 x 960 reference pixels
@@ -82,7 +82,7 @@ TEST_F(UILayoutTest, AMoveByCodeIsKeptAndScalingTurnsAboutThePivot) {
     panel->SetPosition({100, 200, 0});  // screen pixels, as a drag would
     Frames(2);
     EXPECT_EQ(panel->Position(), (engine::Vec3{100, 200, 0}));
-    auto* rect = panel->GetComponent<engine::UIRect>();
+    auto* rect = panel->FindComponent<engine::Placement>();
     EXPECT_NEAR(rect->anchoredPosition.x, -170.0f, 1e-3);
     EXPECT_NEAR(rect->anchoredPosition.y, -280.0f, 1e-3);
     rect->SetAnchoredPosition({0, 0});

@@ -57,7 +57,7 @@ ENGINE_REGISTER_COMPONENT(Holder, "UITest.Holder");
 /// A 100 x 100 element with a logging handler at a point of the 540 x 960 screen.
 std::string Box(const std::string& name, float x, float y, const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "components": [
-        {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [)" +
+        {"type": "Placement", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [)" +
            std::to_string(x) + ", " + std::to_string(y) + R"(]},
         {"type": "Image")" + extra + R"(}, {"type": "UITest.PointerLog"}]})";
 }
@@ -93,12 +93,12 @@ TEST_F(UIPointerTest, TheTopmostTargetTakesTheTouch) {
                      Canvas("Low", 0,
                             Box("A", 100, 100) + "," + Box("B", 130, 130) + "," + Box("Over", 300, 300) + "," +
                                 Box("D", 500, 500, R"(, "raycastTarget": false)") + "," +
-                                R"({"name": "Group", "components": [{"type": "CanvasGroup", "blocksRaycasts": false}],
+                                R"({"name": "Group", "components": [{"type": "FadeGroup", "blocksRaycasts": false}],
                                     "children": [)" + Box("E", 500, 700) + "]}") +
                      "," +
                      R"({"name": "WorldCanvas", "position": [1, 2, 0], "scale": [0.01, 0.01, 1],
                          "components": [{"type": "Canvas", "renderMode": "WorldSpace", "worldSize": [100, 100]}],
-                         "children": [{"name": "F", "components": [{"type": "UIRect", "anchorMin": [0, 0],
+                         "children": [{"name": "F", "components": [{"type": "Placement", "anchorMin": [0, 0],
                            "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}]}]})"));
     engine::UISystem::Current()->Rebuild();
     const struct {
@@ -114,7 +114,7 @@ TEST_F(UIPointerTest, TheTopmostTargetTakesTheTouch) {
     };
     for (const auto& c : cases) EXPECT_EQ(Picked(c.at), c.top) << c.at.x << "," << c.at.y;
     // Hidden elements take nothing.
-    Find("High")->SetActive(false);
+    Find("High")->Switch(false);
     EXPECT_EQ(Picked({300, 300}), "Over");
 }
 
@@ -130,9 +130,9 @@ TEST_F(UIPointerTest, ADragBeginsPastTheThresholdAndEndsWhereTheFingerLifts) {
 
 TEST_F(UIPointerTest, AnElementWithoutAHandlerPassesTheEventToItsParent) {
     ASSERT_TRUE(Load(Canvas("UI", 0,
-                            R"({"name": "Panel", "components": [{"type": "UIRect", "sizeDelta": [540, 960]},
+                            R"({"name": "Panel", "components": [{"type": "Placement", "sizeDelta": [540, 960]},
                                  {"type": "UITest.PointerLog"}],
-                                "children": [{"name": "Icon", "components": [{"type": "UIRect"}, {"type": "Image"}]}]})")));
+                                "children": [{"name": "Icon", "components": [{"type": "Placement"}, {"type": "Image"}]}]})")));
     Tap({270, 480});
     EXPECT_EQ(Take(), "down Panel 270, up Panel 270, exit Panel 270");
 }
@@ -140,7 +140,7 @@ TEST_F(UIPointerTest, AnElementWithoutAHandlerPassesTheEventToItsParent) {
 TEST_F(UIPointerTest, AWorldObjectUnderTheFingerCanBeDraggedAndTheWorldStillSeesTheTouch) {
     // A crate of one unit at (1, 2): 96 pixels a unit around the screen's centre (270, 480).
     ASSERT_TRUE(Load(R"({"name": "Camera", "components": [{"type": "Camera"}]},
-        {"name": "Crate", "position": [1, 2, 0], "components": [{"type": "BoxCollider2D", "size": [1, 1]},
+        {"name": "Crate", "position": [1, 2, 0], "components": [{"type": "BoxShape2D", "size": [1, 1]},
                                                                  {"type": "UITest.PointerLog"}]},)" +
                      Canvas("UI", 0, Box("Button", 100, 100))));
     const int64_t f = Next();
@@ -159,8 +159,8 @@ TEST_F(UIPointerTest, AWorldObjectUnderTheFingerCanBeDraggedAndTheWorldStillSees
 
 TEST_F(UIPointerTest, AnEventTriggerCallsItsOperationsWhenTheFingerGoesDownAndLifts) {
     ASSERT_TRUE(Load(R"({"name": "Breach", "components": [{"type": "UITest.Holder"}]},)" +
-                     Canvas("UI", 0, R"({"name": "Spot", "components": [{"type": "UIRect", "sizeDelta": [200, 200]},
-                        {"type": "Image"}, {"type": "EventTrigger",
+                     Canvas("UI", 0, R"({"name": "Spot", "components": [{"type": "Placement", "sizeDelta": [200, 200]},
+                        {"type": "Image"}, {"type": "PointerActions",
                         "pointerDown": [{"object": "Breach", "component": "UITest.Holder", "operation": "StartHolding"}],
                         "pointerUp": [{"object": "Breach", "component": "UITest.Holder", "operation": "StopHolding"}]}]})")));
     const int64_t f = Next();

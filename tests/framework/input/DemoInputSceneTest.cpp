@@ -30,7 +30,7 @@ TEST_F(DemoInputScene, ListsTheEventsAndPlaysEachKindOfSound) {
     ASSERT_TRUE(script.Parse(kScript, error)) << error;
     Engine().AddInputSource(&script);
     ASSERT_TRUE(World().ActivateSceneNow("demo_input"));
-    const engine::Text* lines = World().FindPath("Canvas/Events/Lines")->GetComponent<engine::Text>();
+    const engine::Text* lines = World().FindPath("Canvas/Events/Lines")->FindComponent<engine::Text>();
     auto expectShown = [&](std::initializer_list<const char*> events) {
         const std::string& shown = lines->GetText();
         for (const char* event : events) EXPECT_NE(shown.find(event), std::string::npos) << event << " in:\n" << shown;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
-#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/BoxShape2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerEvent.h"
 #include "framework/input/Drag.h"
@@ -51,15 +51,15 @@ protected:
         calls.clear();
         engine::Object* cam = World().CreateObject("Main Camera");
         cam->SetPosition({0, 0, -10});
-        camera_ = cam->AddComponent<engine::Camera>();
-        dragged_ = World().CreateObject("Bottle")->AddComponent<Dragged>();
+        camera_ = cam->AttachComponent<engine::Camera>();
+        dragged_ = World().CreateObject("Bottle")->AttachComponent<Dragged>();
     }
     /// A 1 x 1 target box centred at (x, y), nearer the camera for lower z.
     Target* MakeTarget(const char* name, float x, float y, float z, bool accept) {
         engine::Object* o = World().CreateObject(name);
         o->SetPosition({x, y, z});
-        o->AddComponent<engine::BoxCollider2D>();
-        auto* t = o->AddComponent<Target>();
+        o->AttachComponent<engine::BoxShape2D>();
+        auto* t = o->AttachComponent<Target>();
         t->accept = accept;
         return t;
     }
@@ -67,7 +67,7 @@ protected:
     std::string DragTo(float x, float y) {
         calls.clear();
         engine::PointerEvent e;
-        e.position = camera_->WorldToScreenPoint({x, y, 0}).xy();
+        e.position = camera_->WorldToScreen({x, y, 0}).xy();
         dragged_->OnDrag(e);
         return calls;
     }
@@ -116,8 +116,8 @@ TEST_F(DraggingTest, ATargetDestroyedByItsDropGetsNoFurtherCalls) {
 }
 
 TEST_F(DraggingTest, DragAndDragableFollowThePointer) {
-    auto* drag = World().CreateObject("Chip")->AddComponent<Kestro::Inputs::Drag>();
-    auto* dragable = World().CreateObject("Ball")->AddComponent<Dragable>();
+    auto* drag = World().CreateObject("Chip")->AttachComponent<Kestro::Inputs::Drag>();
+    auto* dragable = World().CreateObject("Ball")->AttachComponent<Dragable>();
     engine::PointerEvent e;
     e.position = {100, 200};
     drag->OnDrag(e);
@@ -131,7 +131,7 @@ TEST_F(DraggingTest, DragAndDragableFollowThePointer) {
     } fingers;
     Engine().AddInputSource(&fingers);
     Frames(1);
-    e.position = camera_->WorldToScreenPoint({1, 2, 0}).xy();
+    e.position = camera_->WorldToScreen({1, 2, 0}).xy();
     dragable->OnDrag(e);
     const engine::Vec3 at = dragable->GetObject().Position();
     EXPECT_NEAR(at.x, 1.0f, 1e-4f);
@@ -140,7 +140,7 @@ TEST_F(DraggingTest, DragAndDragableFollowThePointer) {
     // A second finger down: ignored.
     fingers.count = 2;
     Frames(1);
-    e.position = camera_->WorldToScreenPoint({-1, -2, 0}).xy();
+    e.position = camera_->WorldToScreen({-1, -2, 0}).xy();
     dragable->OnDrag(e);
     EXPECT_EQ(dragable->GetObject().Position(), at);
     Engine().RemoveInputSource(&fingers);

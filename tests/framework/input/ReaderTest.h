@@ -26,7 +26,7 @@ protected:
     /// A fresh object carrying the reader.
     template <typename T>
     T* Add(const std::string& name = "Reader") {
-        return World().CreateObject(name)->AddComponent<T>();
+        return World().CreateObject(name)->AttachComponent<T>();
     }
 
     /// Runs the frames one by one, checking what each raised; `label` names the case on failure.

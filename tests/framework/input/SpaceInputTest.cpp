@@ -1,7 +1,7 @@
 // The readers that pick objects: a 3D ray from the camera (SpaceInput, SpaceInput1 and the testing
 // reader's mouse) and a 2D point query (Touch2DInput).
-#include "engine/physics/BoxCollider3D.h"
-#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/BoxShape3D.h"
+#include "engine/physics/CircleShape2D.h"
 #include "engine/render/Camera.h"
 #include "framework/input/SpaceInput.h"
 #include "framework/input/SpaceInput1.h"
@@ -18,15 +18,15 @@ protected:
         ReaderTest::SetUp();
         engine::Object* cam = World().CreateObject("Main Camera");
         cam->SetPosition({0, 0, -10});
-        camera_ = cam->AddComponent<engine::Camera>();
+        camera_ = cam->AttachComponent<engine::Camera>();
         // A crate at the centre for the 3D ray, a ball up and right for the 2D query.
         engine::Object* crate = World().CreateObject("Crate");
-        crate->AddComponent<engine::BoxCollider3D>();
+        crate->AttachComponent<engine::BoxShape3D>();
         engine::Object* ball = World().CreateObject("Ball");
         ball->SetPosition({1, 1, 0});
-        ball->AddComponent<engine::CircleCollider2D>();
+        ball->AttachComponent<engine::CircleShape2D>();
         Frames(1);
-        ballScreen_ = camera_->WorldToScreenPoint({1, 1, 0}).xy();
+        ballScreen_ = camera_->WorldToScreen({1, 1, 0}).xy();
     }
     engine::Camera* camera_ = nullptr;
     engine::Vec2 ballScreen_{};
@@ -38,8 +38,8 @@ protected:
 TEST_F(PickTest, SpaceInputsRaiseTheObjectAndPointUnderABeganTouch) {
     for (const bool second : {false, true}) {
         engine::Object* reader = World().CreateObject("Reader");
-        if (second) reader->AddComponent<Kestro::Inputs::SpaceInput1>();
-        else reader->AddComponent<Kestro::Inputs::SpaceInput>();
+        if (second) reader->AttachComponent<Kestro::Inputs::SpaceInput1>();
+        else reader->AttachComponent<Kestro::Inputs::SpaceInput>();
         const std::string which = second ? "SpaceInput1: " : "SpaceInput: ";
         Expect(which + "on the crate", {{Down(0, cx, cy), "onSpaceTouch(Crate) onSpaceTouchPosition(0,0,-0.5)"},
                                         {Move(0, cx + 40, cy), ""},

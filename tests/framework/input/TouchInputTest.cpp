@@ -63,11 +63,11 @@ TEST_F(TouchInputTest, LockOutFollowsTheDelaySettings) {
         for (const bool timed : {false, true}) {
             engine::Object* o = World().CreateObject("Reader");
             if (timed) {
-                auto* r = o->AddComponent<TouchTimeInput>();
+                auto* r = o->AttachComponent<TouchTimeInput>();
                 r->enableTouchDelay = c.enable;
                 r->touchDelay = c.delay;
             } else {
-                auto* r = o->AddComponent<TouchInput>();
+                auto* r = o->AttachComponent<TouchInput>();
                 r->enableTouchDelay = c.enable;
                 r->touchDelay = c.delay;
             }

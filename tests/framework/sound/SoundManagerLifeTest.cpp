@@ -47,7 +47,7 @@ protected:
         std::filesystem::remove_all(dir_);
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ + "/scenes/" + name + ".json") << text; }
-    SelectSound* Button() { return World().FindObject("Button")->GetComponent<SelectSound>(); }
+    SelectSound* Button() { return World().FindObject("Button")->FindComponent<SelectSound>(); }
     std::string dir_, previous_;
 };
 

@@ -45,8 +45,8 @@ protected:
     /// A manager with full lists, in enumeration order, on a new root object.
     Kestro::Sound::SoundManager* MakeManager(const std::string& name = "SoundManager") {
         engine::Object* root = World().CreateObject(name);
-        root->SetActive(false);
-        auto* m = root->AddComponent<Kestro::Sound::SoundManager>();
+        root->Switch(false);
+        auto* m = root->AttachComponent<Kestro::Sound::SoundManager>();
         m->ambient = ClipsOf<SoundEnumAmbient>();
         m->music = ClipsOf<SoundEnumMusic>();
         m->sFX = ClipsOf<SoundEnumSFX>();
@@ -55,12 +55,12 @@ protected:
         m->musicSource = Channel(*root, "music");
         m->sFXSource = Channel(*root, "sfx");
         m->uISource = Channel(*root, "ui");
-        root->SetActive(true);
+        root->Switch(true);
         return m;
     }
     static engine::AudioSource* Channel(engine::Object& root, const char* name) {
         engine::Object* o = engine::World::Current().CreateObject(name, &root);
-        auto* s = o->AddComponent<engine::AudioSource>();
+        auto* s = o->AttachComponent<engine::AudioSource>();
         s->channel = name;
         return s;
     }

@@ -45,7 +45,7 @@ protected:
         std::filesystem::create_directories(dir_ + "/templates");
         std::ofstream(dir_ + "/templates/Crate.json")
             << R"({"name": "Crate", "position": [1, 2, 0], "components": [{"type": "PoolTest.Probe"}]})";
-        std::ofstream(dir_ + "/templates/Lamp.json") << R"({"name": "Lamp", "active": false})";
+        std::ofstream(dir_ + "/templates/Lamp.json") << R"({"name": "Lamp", "on": false})";
         previousAssets_ = engine::SceneLoader::AssetDir();
         engine::SceneLoader::SetAssetDir(dir_);
     }
@@ -63,13 +63,13 @@ protected:
     /// A pool configured before its first enable, as scene data would do it.
     Pool* MakePool(int initialObjects, bool canSpawn, const std::string& templateName = "Crate") {
         engine::Object* holder = World().CreateObject("Pool");
-        holder->SetActive(false);
-        Pool* pool = holder->AddComponent<Pool>();
+        holder->Switch(false);
+        Pool* pool = holder->AttachComponent<Pool>();
         pool->initialObjects = initialObjects;
         pool->canSpawn = canSpawn;
         pool->objectTemplate = Template(templateName);
         pool->scale = {2.0f, 2.0f, 2.0f};
-        holder->SetActive(true);
+        holder->Switch(true);
         return pool;
     }
     static std::vector<engine::Object*> Copies(Pool& pool, int n) {
@@ -77,9 +77,9 @@ protected:
         std::vector<engine::Object*> out;
         for (int i = 0; i < n; ++i) {
             out.push_back(pool.GetObject());
-            out.back()->SetActive(true);
+            out.back()->Switch(true);
         }
-        for (engine::Object* o : out) o->SetActive(false);
+        for (engine::Object* o : out) o->Switch(false);
         return out;
     }
 
@@ -99,12 +99,12 @@ TEST_F(PoolTest, EnablingTopsUpWithInactiveCopiesAtTheSceneRootOnce) {
         EXPECT_EQ(c->LocalScale().x, 2.0f);
     }
     engine::Object& holder = pool->Component::GetObject();
-    holder.SetActive(false);
-    holder.SetActive(true);
+    holder.Switch(false);
+    holder.Switch(true);
     EXPECT_EQ(pool->Size(), 3) << "enabling again makes none";
     pool->initialObjects = 1;
-    holder.SetActive(false);
-    holder.SetActive(true);
+    holder.Switch(false);
+    holder.Switch(true);
     EXPECT_EQ(pool->Size(), 3) << "lowering the count removes nothing";
     pool->initialObjects = 4;
     pool->scale = {3.0f, 3.0f, 3.0f};
@@ -116,12 +116,12 @@ TEST_F(PoolTest, EnablingTopsUpWithInactiveCopiesAtTheSceneRootOnce) {
 TEST_F(PoolTest, FreeCopiesAreReusedLowestFirstAndThePoolGrowsOrRefuses) {
     Pool* pool = MakePool(3, false);
     const auto c = Copies(*pool, 3);
-    c[1]->SetActive(true);
+    c[1]->Switch(true);
     EXPECT_EQ(pool->GetObject(), c[0]);
     EXPECT_EQ(pool->GetObject(), c[0]) << "until the caller activates it";
-    c[0]->SetActive(true);
+    c[0]->Switch(true);
     EXPECT_EQ(pool->GetObject(), c[2]);
-    c[2]->SetActive(true);
+    c[2]->Switch(true);
     try {
         pool->GetObject();
         FAIL() << "expected PoolExhaustedException";
@@ -135,24 +135,24 @@ TEST_F(PoolTest, FreeCopiesAreReusedLowestFirstAndThePoolGrowsOrRefuses) {
     pool->canSpawn = true;
     engine::Object* grown = pool->GetObject();
     EXPECT_EQ(pool->Size(), 4);
-    EXPECT_TRUE(grown->ActiveSelf()) << "a copy made on demand keeps the template's active state";
+    EXPECT_TRUE(grown->SwitchedOn()) << "a copy made on demand keeps the template's active state";
     EXPECT_EQ(grown->LocalScale().x, 2.0f);
-    c[1]->SetActive(false);
+    c[1]->Switch(false);
     EXPECT_EQ(pool->GetObject(), c[1]);
 
     // Inactive through its parent counts as free.
     engine::Object* shelf = World().CreateObject("Shelf");
-    shelf->SetActive(false);
+    shelf->Switch(false);
     c[0]->SetParent(shelf);
-    c[1]->SetActive(true);
+    c[1]->Switch(true);
     EXPECT_EQ(pool->GetObject(), c[0]);
 
     // First-frame steps run once, at the first use only.
     c[0]->SetParent(nullptr);
     Frames(1);
     const int firstFrames = PoolProbe::firstFrames;
-    c[2]->SetActive(false);
-    c[2]->SetActive(true);
+    c[2]->Switch(false);
+    c[2]->Switch(true);
     Frames(2);
     EXPECT_EQ(PoolProbe::firstFrames, firstFrames);
     EXPECT_EQ(firstFrames, 4) << "the copies that were ever active: 0, 1, 2 and the grown one";
@@ -161,14 +161,14 @@ TEST_F(PoolTest, FreeCopiesAreReusedLowestFirstAndThePoolGrowsOrRefuses) {
 TEST_F(PoolTest, AnInactiveTemplateGivesInactiveCopiesOnDemand) {
     Pool* pool = MakePool(0, true, "Lamp");
     engine::Object* a = pool->GetObject();
-    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(a->SwitchedOn());
     EXPECT_EQ(pool->GetObject(), a);
     EXPECT_EQ(pool->Size(), 1);
 }
 
 TEST_F(PoolTest, APoolAddedAtRunTimeStartsWithTheDefaults) {
     engine::Object* holder = World().CreateObject("Holder");
-    Pool* pool = holder->AddComponent<Pool>();
+    Pool* pool = holder->AttachComponent<Pool>();
     EXPECT_EQ(pool->Size(), 0);
     pool->initialObjects = 2;
     pool->objectTemplate = Template("Crate");
@@ -177,12 +177,12 @@ TEST_F(PoolTest, APoolAddedAtRunTimeStartsWithTheDefaults) {
     pool->canSpawn = true;
     EXPECT_NE(pool->GetObject(), nullptr);
     EXPECT_EQ(pool->Size(), 1);
-    holder->SetActive(false);
-    holder->SetActive(true);
+    holder->Switch(false);
+    holder->Switch(true);
     EXPECT_EQ(pool->Size(), 2);
 
     // Without a template nothing is made, and the pool says so.
-    Pool* empty = World().CreateObject("Empty")->AddComponent<Pool>();
+    Pool* empty = World().CreateObject("Empty")->AttachComponent<Pool>();
     empty->canSpawn = true;
     EXPECT_EQ(empty->GetObject(), nullptr);
     EXPECT_TRUE(Logged("Pool on Empty: no objectTemplate is set, no copy made"));
@@ -196,7 +196,7 @@ TEST_F(PoolTest, ClearedAndDestroyedCopiesAreForgotten) {
     World().Destroy(c[1]);
     Frames(1);
     EXPECT_EQ(pool->Size(), 2) << "a copy destroyed elsewhere is dropped";
-    c[0]->SetActive(true);
+    c[0]->Switch(true);
     EXPECT_EQ(pool->GetObject(), c[2]);
 
     pool->Clear();

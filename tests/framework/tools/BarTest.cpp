@@ -38,14 +38,14 @@ protected:
             {"name": "Fill", "components": [{"type": "Image"}]} ]} ]})";
         return World().ActivateSceneNow("bar");
     }
-    engine::Image* Image(const char* path) { return World().FindPath(path)->GetComponent<engine::Image>(); }
+    engine::Image* Image(const char* path) { return World().FindPath(path)->FindComponent<engine::Image>(); }
     std::string dir_, previous_;
 };
 
 TEST_F(BarTest, ToolsBarFillsVerticallyAndClamps) {
     ASSERT_TRUE(Load(R"({"type": "Kestro.Tools.Bar", "baseBarImage": "Bar/Back", "fullBarImage": "Bar/Fill",
         "fullBarSprite": "UI/HUD/fuelBarFill", "origin": 1, "preserveAspect": true})"));
-    auto* bar = World().FindPath("Bar")->GetComponent<Kestro::Tools::Bar>();
+    auto* bar = World().FindPath("Bar")->FindComponent<Kestro::Tools::Bar>();
     engine::Image* fill = Image("Bar/Fill");
     EXPECT_EQ(fill->type, engine::ImageType::Filled);
     EXPECT_EQ(fill->fillMethod, engine::FillMethod::Vertical);
@@ -70,7 +70,7 @@ TEST_F(BarTest, UIBarShowsTheSharedValueAsAPercentage) {
     engine::Image* fill = Image("Bar/Fill");
     EXPECT_EQ(fill->fillMethod, engine::FillMethod::Horizontal);
     EXPECT_EQ(fill->fillOrigin, engine::Image::Right);
-    auto* value = World().FindPath("Bar")->GetComponent<Kestro::UI::Bar>()->fillValue;
+    auto* value = World().FindPath("Bar")->FindComponent<Kestro::UI::Bar>()->fillValue;
     ASSERT_NE(value, nullptr);
     for (const auto& [percent, shown] : {std::pair{50.0f, 0.5f}, {150.0f, 1.0f}, {-20.0f, 0.0f}, {7.5f, 0.075f}}) {
         value->Value = percent;

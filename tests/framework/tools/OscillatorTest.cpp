@@ -22,7 +22,7 @@ TEST_F(OscillatorTest, SwingsAroundTheFirstFramePositionWithTheGamePhase) {
     Frames(30);  // the game has run half a second before the oscillator appears
     engine::Object* o = World().CreateObject("Enemy");
     o->SetPosition({1, 2, 0});
-    auto* osc = o->AddComponent<Oscillator>();
+    auto* osc = o->AttachComponent<Oscillator>();
     osc->oscillationFactor = {0.5f, 0.25f, 0};
     osc->speed = 3.0f;
     for (int i = 0; i < 20; ++i) {

@@ -2,7 +2,7 @@
 // alone when there is nothing to measure; scroll speeds written to each renderer's own material.
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprite.h"
 #include "framework/tools/MultipleScrollTexture.h"
 #include "framework/tools/ResizeSpriteToScreen.h"
 #include "tests/support/EngineFixture.h"
@@ -14,16 +14,16 @@ protected:
     engine::Camera* MakeCamera(float size) {
         engine::Object* cam = World().CreateObject("Main Camera");
         cam->SetPosition({0, 0, -10});
-        auto* c = cam->AddComponent<engine::Camera>();
+        auto* c = cam->AttachComponent<engine::Camera>();
         c->orthographicSize = size;
         return c;
     }
     engine::Object* MakeBackground(const char* sprite) {
         engine::Object* o = World().CreateObject("Background");
         o->SetLocalScale({3, 3, 3});
-        auto* r = o->AddComponent<engine::SpriteRenderer>();
+        auto* r = o->AttachComponent<engine::Sprite>();
         r->sprite = engine::SpriteName(sprite);
-        o->AddComponent<ResizeSpriteToScreen>();
+        o->AttachComponent<ResizeSpriteToScreen>();
         return o;
     }
 };
@@ -32,7 +32,7 @@ TEST_F(ScreenFitTest, StretchesTheSpriteOverTheView) {
     MakeCamera(4.0f);
     engine::Object* bg = MakeBackground("Demo/crate");
     Frames(1);
-    const engine::Vec3 covered = bg->GetComponent<engine::SpriteRenderer>()->GetBounds().size;
+    const engine::Vec3 covered = bg->FindComponent<engine::Sprite>()->GetBounds().size;
     // The view: 8 units high, 8 x 540 / 960 = 4.5 wide.
     EXPECT_NEAR(covered.x, 4.5f, 1e-3f);
     EXPECT_NEAR(covered.y, 8.0f, 1e-3f);
@@ -62,10 +62,10 @@ TEST_F(ScreenFitTest, NothingToMeasureLeavesTheObjectAlone) {
 
 TEST_F(ScreenFitTest, ScrollSpeedGoesToEachRenderersOwnMaterial) {
     engine::Object* road = World().CreateObject("Road");
-    auto* a = road->AddComponent<engine::SpriteRenderer>();
+    auto* a = road->AttachComponent<engine::Sprite>();
     engine::Object* verge = World().CreateObject("Verge");
-    auto* b = verge->AddComponent<engine::SpriteRenderer>();
-    auto* scroll = road->AddComponent<Kestro::Tools2D::MultipleScrollTexture>();
+    auto* b = verge->AttachComponent<engine::Sprite>();
+    auto* scroll = road->AttachComponent<Kestro::Tools2D::MultipleScrollTexture>();
     scroll->speedVector = {7.0f, -1.5f};
     scroll->renderers = {engine::Ref<engine::Renderer>(a), engine::Ref<engine::Renderer>(b)};
     Frames(1);

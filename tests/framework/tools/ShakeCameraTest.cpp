@@ -18,7 +18,7 @@ protected:
     ShakeCamera* Make(float duration, float hardness, ShakeCameraMode mode) {
         engine::Object* cam = World().CreateObject("Main Camera");
         cam->SetPosition(rest_);
-        auto* shake = cam->AddComponent<ShakeCamera>();
+        auto* shake = cam->AttachComponent<ShakeCamera>();
         shake->duration = duration;
         shake->hardeness = hardness;
         shake->shakeMode = mode;
@@ -87,7 +87,7 @@ TEST_F(ShakeCameraTest, ThePKeyShakesAndDeactivationRestores) {
     Engine().RemoveInputSource(&key);
     EXPECT_TRUE(shake->IsShaking());
     EXPECT_EQ(shake->GetObject().Position().z, 0.0f);
-    shake->GetObject().SetActive(false);
+    shake->GetObject().Switch(false);
     EXPECT_FALSE(shake->IsShaking());
     EXPECT_EQ(shake->GetObject().Position(), rest_);
 }

@@ -91,7 +91,7 @@ TEST_F(CharTransitionTest, TheOpeningPlaysWhenTheNewSceneStartsPaused) {
     EXPECT_EQ(State(), "Opening");
     Frames(48);
     EXPECT_EQ(State(), "Open");
-    EXPECT_FALSE(T().Figure()->GetObject().ActiveSelf());
+    EXPECT_FALSE(T().Figure()->GetObject().SwitchedOn());
 }
 
 TEST_F(CharTransitionTest, ARequestWhileOneIsPendingIsIgnoredAndTheNextOneAfterItWorks) {
@@ -122,7 +122,7 @@ TEST_F(CharTransitionTest, ARefusedSceneOpensTheScreenAgain) {
     Frames(200);
     EXPECT_EQ(World().ActiveSceneName(), "a");
     EXPECT_EQ(State(), "Open");
-    EXPECT_FALSE(T().Figure()->GetObject().ActiveSelf());
+    EXPECT_FALSE(T().Figure()->GetObject().SwitchedOn());
     T().ActiveSceneIntroTransition("Default", "b");  // the transition still serves
     Frames(121);
     EXPECT_EQ(World().ActiveSceneName(), "b");
@@ -185,8 +185,8 @@ TEST_F(CharTransitionTest, ATransitionWithoutItsPartsIsRefusedAtLoad) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"name": "T", "components": [{"type": "Kestro.UI.CharTransition"}],
              "children": [{"name": "A"}, {"name": "Figure", "components": [{"type": "Image"}]}]})",
-         "scenes/bad.json: T: Kestro.UI.CharTransition: needs an Animator"},
-        {R"({"name": "T", "components": [{"type": "Animator", "controller": "transition"}, {"type": "Kestro.UI.CharTransition"}],
+         "scenes/bad.json: T: Kestro.UI.CharTransition: needs an Animation"},
+        {R"({"name": "T", "components": [{"type": "Animation", "controller": "transition"}, {"type": "Kestro.UI.CharTransition"}],
              "children": [{"name": "Figure", "components": [{"type": "Image"}]}]})",
          "scenes/bad.json: T: Kestro.UI.CharTransition: needs an Image on its second child"},
     };

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/animation/AnimatorControllerLibrary.h"
+#include "engine/animation/AnimationControllerLibrary.h"
 #include "engine/core/World.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/SceneLoader.h"
@@ -32,14 +32,14 @@ protected:
         }
         previous_ = engine::SceneLoader::AssetDir();
         engine::SceneLoader::SetAssetDir(dir_);
-        animators_ = assets + "/animators";
-        engine::AnimatorControllerLibrary::AddSearchDirectory(animators_);
+        animations_ = assets + "/controllers";
+        engine::AnimationControllerLibrary::AddSearchDirectory(animations_);
         engine::KeyValueStore::SetDirectory(dir_ + "/data");
         engine::KeyValueStore::Reset();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::AnimatorControllerLibrary::RemoveSearchDirectory(animators_);
+        engine::AnimationControllerLibrary::RemoveSearchDirectory(animations_);
         engine::SceneLoader::SetAssetDir(previous_);
         engine::KeyValueStore::Reset();
         Tarvelo::Common::GameManager* product = Tarvelo::Common::GameManager::Instance();
@@ -86,7 +86,7 @@ protected:
         return n;
     }
 
-    std::string dir_, previous_, animators_;
+    std::string dir_, previous_, animations_;
 };
 
 /// A scene object holding a bare game-manager base: it opens the transition before its first frame.

@@ -42,14 +42,14 @@ struct Heard {
 /// inside a panel that is a button, a wide bar, and a world star at the scene root.
 const char* kGame = R"(
   {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-  {"name": "Star", "position": [-1, -2, 0], "components": [{"type": "SpriteRenderer", "sprite": "Demo/star"}]},
+  {"name": "Star", "position": [-1, -2, 0], "components": [{"type": "Sprite", "sprite": "Demo/star"}]},
   {"name": "Game", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Play", "components": [{"type": "UIRect", "sizeDelta": [100, 100], "anchoredPosition": [170, 380]},
+    {"name": "Play", "components": [{"type": "Placement", "sizeDelta": [100, 100], "anchoredPosition": [170, 380]},
                                     {"type": "Image"}, {"type": "Button"}]},
-    {"name": "Panel", "components": [{"type": "UIRect", "sizeDelta": [120, 120], "anchoredPosition": [-170, -300]},
+    {"name": "Panel", "components": [{"type": "Placement", "sizeDelta": [120, 120], "anchoredPosition": [-170, -300]},
                                      {"type": "Image"}, {"type": "Button"}],
-     "children": [{"name": "Label", "components": [{"type": "UIRect", "sizeDelta": [60, 30]}, {"type": "Text"}]}]},
-    {"name": "Wide", "components": [{"type": "UIRect", "sizeDelta": [400, 60], "anchoredPosition": [0, -380]}, {"type": "Image"}]}
+     "children": [{"name": "Label", "components": [{"type": "Placement", "sizeDelta": [60, 30]}, {"type": "Text"}]}]},
+    {"name": "Wide", "components": [{"type": "Placement", "sizeDelta": [400, 60], "anchoredPosition": [0, -380]}, {"type": "Image"}]}
   ]})";
 
 class TutorialManagerTest : public ShellTest {
@@ -72,7 +72,7 @@ protected:
     TutorialManager& T() { return *TutorialManager::Instance(); }
     engine::Object* Seller() { return T().sellerFigure.get(); }
     std::string Said() { return T().instructions->GetText(); }
-    bool OverlayUp() { return T().FocusCanvas->GetObject().ActiveSelf(); }
+    bool OverlayUp() { return T().FocusCanvas->GetObject().SwitchedOn(); }
     /// A finger down for `frames` frames from the next frame, then up.
     void Touch(int frames = 1) {
         const int64_t f = Frame() + 1;
@@ -119,7 +119,7 @@ TEST_F(TutorialManagerTest, TheQueueShowsInOrderAndItsEndPutsEverythingAway) {
     EXPECT_EQ(T().CurrentCuadrant(), -2);
     EXPECT_FALSE(T().IsInTutorial());
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
-    EXPECT_FALSE(Seller()->ActiveSelf());
+    EXPECT_FALSE(Seller()->SwitchedOn());
 }
 
 TEST_F(TutorialManagerTest, AHeldTouchAdvancesOnceAndOnlyAfterHalfASecond) {
@@ -168,8 +168,8 @@ TEST_F(TutorialManagerTest, BetweenQuadrantsTheGuideLeavesFirstAndItsFacingIsSet
     Window("and here", label, false, true);
     T().Show();
     EXPECT_EQ(T().CurrentCuadrant(), 1);
-    EXPECT_TRUE(T().hand->ActiveSelf());
-    EXPECT_NEAR(T().armatureComponent->GetObject().LocalEulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_TRUE(T().hand->SwitchedOn());
+    EXPECT_NEAR(T().armatureComponent->GetObject().LocalAngles().y, 0.0f, 1e-3f);
     Frames(60);
     EXPECT_TRUE(TutorialManager::AlmostEqual(Seller()->Position(), T().SellerPosition(1), 0.1f));
 
@@ -184,10 +184,10 @@ TEST_F(TutorialManagerTest, BetweenQuadrantsTheGuideLeavesFirstAndItsFacingIsSet
     EXPECT_EQ(Said(), "down here");
     EXPECT_EQ(T().CurrentCuadrant(), 3);
     EXPECT_EQ(T().QueuedWindows(), 1u);
-    EXPECT_NEAR(std::abs(T().armatureComponent->GetObject().LocalEulerAngles().y), 180.0f, 1e-2f);
+    EXPECT_NEAR(std::abs(T().armatureComponent->GetObject().LocalAngles().y), 180.0f, 1e-2f);
     T().Show();  // the same quadrant: at once, and still turned
     EXPECT_EQ(Said(), "and here");
-    EXPECT_NEAR(std::abs(T().armatureComponent->GetObject().LocalEulerAngles().y), 180.0f, 1e-2f);
+    EXPECT_NEAR(std::abs(T().armatureComponent->GetObject().LocalAngles().y), 180.0f, 1e-2f);
 }
 
 TEST_F(TutorialManagerTest, TheGuideIsSizedByTheScreenWhateverTheCanvasScale) {
@@ -203,7 +203,7 @@ TEST_F(TutorialManagerTest, TheGuideIsSizedByTheScreenWhateverTheCanvasScale) {
 TEST_F(TutorialManagerTest, AWideTargetGetsNoHandAndABigGuide) {
     Window("the bar", Find("Game/Wide"), false, true);
     T().Show();
-    EXPECT_FALSE(T().hand->ActiveSelf());
+    EXPECT_FALSE(T().hand->SwitchedOn());
     EXPECT_EQ(T().CurrentCuadrant(), -1);
     EXPECT_NEAR(Seller()->LocalScale().x, 0.085f * 960, 1e-3f);
     Frames(60);
@@ -211,7 +211,7 @@ TEST_F(TutorialManagerTest, AWideTargetGetsNoHandAndABigGuide) {
 }
 
 TEST_F(TutorialManagerTest, AButtonAdvancesItsWindowOnceAndTouchesDoNot) {
-    auto* button = Find("Game/Play")->GetComponent<engine::Button>();
+    auto* button = Find("Game/Play")->FindComponent<engine::Button>();
     Window("press play", Find("Game/Play"), true, false);
     Window("press the panel", Find("Game/Panel/Label"), true, false);  // no button: its parent's
     Window("last", nullptr, false, true);
@@ -226,7 +226,7 @@ TEST_F(TutorialManagerTest, AButtonAdvancesItsWindowOnceAndTouchesDoNot) {
     Frames(60);
     EXPECT_EQ(Said(), "press the panel");
     EXPECT_EQ(button->clicked.Count(), 0u);
-    ASSERT_TRUE(Find("Game/Panel")->GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(Find("Game/Panel")->FindComponent<engine::Button>()->Click());
     WaitFor("last");
 }
 
@@ -234,22 +234,22 @@ TEST_F(TutorialManagerTest, APauseWindowStopsTheGameUntilItsButton) {
     Window("paused", nullptr, false, false, true);
     Window("after", nullptr, false, true);
     T().Show();
-    EXPECT_TRUE(T().showButton->ActiveSelf());
+    EXPECT_TRUE(T().showButton->SwitchedOn());
     Frames(29);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     Frames(2);
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
-    EXPECT_TRUE(T().pauseButton->ActiveSelf());
+    EXPECT_TRUE(T().pauseButton->SwitchedOn());
     EXPECT_EQ(heard_.pauses, 1);
     EXPECT_TRUE(Traced("pause TutorialWithImage"));
     Frames(120);
     EXPECT_EQ(Said(), "paused");
-    ASSERT_TRUE(T().pauseButton->GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(T().pauseButton->FindComponent<engine::Button>()->Click());
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(heard_.resumes, 1);
     EXPECT_EQ(Said(), "after");
-    EXPECT_FALSE(T().pauseButton->ActiveSelf());
-    EXPECT_FALSE(T().showButton->ActiveSelf());
+    EXPECT_FALSE(T().pauseButton->SwitchedOn());
+    EXPECT_FALSE(T().showButton->SwitchedOn());
 }
 
 TEST_F(TutorialManagerTest, StaleDelayedCallsAreCancelled) {
@@ -266,7 +266,7 @@ TEST_F(TutorialManagerTest, StaleDelayedCallsAreCancelled) {
     EXPECT_FALSE(T().IsTutorialActive());
     // The tutorial's end cancels what is pending.
     Window("pause late", nullptr, false, true, true);
-    Find("Game/Play")->GetComponent<engine::Button>()->Click();
+    Find("Game/Play")->FindComponent<engine::Button>()->Click();
     WaitFor("pause late");
     T().Show();  // the end
     Frames(60);
@@ -300,7 +300,7 @@ TEST_F(TutorialManagerTest, FocusedTargetsGoBackWhereTheyCameFromTheSceneRootInc
 }
 
 TEST_F(TutorialManagerTest, TheGameManagerBaseAddsTouchWindows) {
-    auto* manager = World().CreateObject("Manager")->AddComponent<Kestro::GameManager>();
+    auto* manager = World().CreateObject("Manager")->AttachComponent<Kestro::GameManager>();
     manager->SetTutorialManager(&T());
     engine::Object* label = Find("Game/Panel/Label");
     manager->AddWindowTutorial("from the game", label);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "games/valvebash/Breach.h"
 #include "games/valvebash/BreachPool.h"
@@ -36,13 +36,13 @@ protected:
     /// A breach of the template, switched on and opened at the spot (with or without a thief on it).
     Breach* Open(const std::string& templateName) {
         engine::Object* o = Spawn(templateName);
-        auto* b = o->GetComponent<Breach>();
+        auto* b = o->FindComponent<Breach>();
         b->Activate(*spot);
         return b;
     }
-    engine::Image* Fill(Breach& b) { return b.GetObject().Find("RepairBar/Fill")->GetComponent<engine::Image>(); }
-    engine::Image* Back(Breach& b) { return b.GetObject().Find("RepairBar/Back")->GetComponent<engine::Image>(); }
-    static bool Shown(engine::Image* i) { return i->GetObject().ActiveSelf(); }
+    engine::Image* Fill(Breach& b) { return b.GetObject().Find("RepairBar/Fill")->FindComponent<engine::Image>(); }
+    engine::Image* Back(Breach& b) { return b.GetObject().Find("RepairBar/Back")->FindComponent<engine::Image>(); }
+    static bool Shown(engine::Image* i) { return i->GetObject().SwitchedOn(); }
     std::vector<std::string> SoundsSince(size_t from) {
         const std::vector<std::string> all = TraceOf("sound");
         return std::vector<std::string>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
@@ -63,15 +63,15 @@ TEST_F(BreachTest, TapsRepairATouchBreachWithANoteByCountAndFillTheBar) {
         engine::Trace::ClearCaptured();
         EventLog events;
         engine::Object* o = Spawn("ValvebashBreachTap");
-        auto* b = o->GetComponent<Breach>();
+        auto* b = o->FindComponent<Breach>();
         SetField(*b, "hitsToBeRepaired", std::to_string(c.hits));
         ASSERT_EQ(b->RepairMode(), BreachRepairMode::Touch);
         EXPECT_FALSE(Shown(Fill(*b))) << "hidden until the first tap";
         b->Activate(*spot);
         EXPECT_EQ(events.started, std::vector<float>{b->LeakMultiplier()});
-        EXPECT_TRUE(o->GetComponent<engine::Animator>()->GetBool("active"));
-        EXPECT_TRUE(o->Find("Splash")->GetComponent<engine::ParticleSystem>()->IsPlaying());
-        EXPECT_TRUE(o->Find("Stones")->GetComponent<engine::ParticleSystem>()->IsPlaying());
+        EXPECT_TRUE(o->FindComponent<engine::Animation>()->GetBool("active"));
+        EXPECT_TRUE(o->Find("Splash")->FindComponent<engine::ParticleSystem>()->IsPlaying());
+        EXPECT_TRUE(o->Find("Stones")->FindComponent<engine::ParticleSystem>()->IsPlaying());
         EXPECT_EQ(o->Position().x, 0.0f) << "no thief: at the spot itself";
         EXPECT_EQ(o->Position().y, -2.5f);
         Frames(5);
@@ -86,11 +86,11 @@ TEST_F(BreachTest, TapsRepairATouchBreachWithANoteByCountAndFillTheBar) {
                 EXPECT_TRUE(Shown(Fill(*b)) && Shown(Back(*b)));
                 EXPECT_TRUE(events.fixed.empty());
                 Frames(3);
-                EXPECT_TRUE(o->GetComponent<engine::Animator>()->IsInState("Tap"));
+                EXPECT_TRUE(o->FindComponent<engine::Animation>()->IsInState("Tap"));
             }
         }
         EXPECT_EQ(events.fixed, std::vector<float>{b->LeakMultiplier()});
-        EXPECT_FALSE(o->ActiveSelf());
+        EXPECT_FALSE(o->SwitchedOn());
         EXPECT_FALSE(b->IsOpen());
         EXPECT_FALSE(Shown(Fill(*b)) || Shown(Back(*b)));
         // Closed: taps and a second close do nothing.
@@ -136,11 +136,11 @@ TEST_F(BreachTest, AHoldBreachKeepsItsProgressBetweenHoldsAndClosesOnce) {
     }
     EXPECT_NEAR(frames, 29, 1) << "about 0.5 s more of holding";
     EXPECT_EQ(events.fixed, std::vector<float>{b->LeakMultiplier()});
-    EXPECT_FALSE(b->GetObject().ActiveSelf());
+    EXPECT_FALSE(b->GetObject().SwitchedOn());
     EXPECT_EQ(b->RepairmentProgress(), 0.0f);
 
     // Holding a closed breach does nothing.
-    b->GetObject().SetActive(true);
+    b->GetObject().Switch(true);
     b->StartHolding();
     Frames(120);
     EXPECT_EQ(events.fixed.size(), 1u);
@@ -150,14 +150,14 @@ TEST_F(BreachTest, AHoldBreachKeepsItsProgressBetweenHoldsAndClosesOnce) {
 TEST_F(BreachTest, ABreachFromThePoolStartsOverAndAReopenDoesNotLeakTwice) {
     EventLog events;
     engine::Object* holder = World().CreateObject("Breaches");
-    holder->SetActive(false);
-    auto* pool = holder->AddComponent<BreachPool>();
+    holder->Switch(false);
+    auto* pool = holder->AttachComponent<BreachPool>();
     pool->objectTemplate = Template("ValvebashBreachTap");
     pool->initialObjects = 1;
-    holder->SetActive(true);
+    holder->Switch(true);
     engine::Object* o = pool->GetObject();
-    o->SetActive(true);
-    auto* b = o->GetComponent<Breach>();
+    o->Switch(true);
+    auto* b = o->FindComponent<Breach>();
     b->Activate(*spot);
     b->Activate(*spot);
     EXPECT_EQ(events.started.size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(BreachTest, ABreachFromThePoolStartsOverAndAReopenDoesNotLeakTwice) {
     // Closed by other means; the pool hands the same copy out again.
     b->Fixed();
     ASSERT_EQ(pool->GetObject(), o);
-    o->SetActive(true);
+    o->Switch(true);
     b->Activate(*spot);
     EXPECT_EQ(b->HitsCounter(), 0);
     EXPECT_EQ(b->RepairmentProgress(), 0.0f);
@@ -208,12 +208,12 @@ TEST_F(BreachTest, ClosingFreesTheSpotOnlyWhileTheBreakingThiefHoldsIt) {
 
 TEST_F(BreachTest, TheStainSpreadsOnceToRadiusTwoAtARandomPlaceAndIgnoresStartsWhileSpreading) {
     engine::Object* o = World().CreateObject("Mancha");
-    o->SetActive(false);
-    auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+    o->Switch(false);
+    auto* sprite = o->AttachComponent<engine::Sprite>();
     ASSERT_TRUE(sprite->SetSprite("Valvebash/mancha"));
-    auto* stain = o->AddComponent<ManchaBehaviour>();
+    auto* stain = o->AttachComponent<ManchaBehaviour>();
     stain->mySprite = sprite;
-    o->SetActive(true);
+    o->Switch(true);
     Frames(1);
     EXPECT_FALSE(sprite->Enabled()) << "hidden before the first break";
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
@@ -32,8 +32,8 @@ struct BreachOpener {
     Breach* opened = nullptr;
     void Open(Spot& s) {
         engine::Object* o = pool->GetObject();
-        o->SetActive(true);
-        opened = o->GetComponent<Breach>();
+        o->Switch(true);
+        opened = o->FindComponent<Breach>();
         opened->Activate(s);
     }
 };
@@ -43,11 +43,11 @@ class HuachicoleroTest : public ValvebashTest {};
 TEST_F(HuachicoleroTest, EveryKindLaughsThenBreaksThePipeWhenItsTimeRunsOutAndABreachOpensAtItsBreachPoint) {
     MakeSoundManager();
     engine::Object* holder = World().CreateObject("Breaches");
-    holder->SetActive(false);
-    auto* pool = holder->AddComponent<BreachPool>();
+    holder->Switch(false);
+    auto* pool = holder->AttachComponent<BreachPool>();
     pool->canSpawn = true;
     pool->objectTemplate = Template("ValvebashBreach");
-    holder->SetActive(true);
+    holder->Switch(true);
     BreachOpener opener{pool};
     Huachicolero::OnTubeBroken.Subscribe(Huachicolero::BreakTubeEvent::Bind<&BreachOpener::Open>(&opener));
 
@@ -67,7 +67,7 @@ TEST_F(HuachicoleroTest, EveryKindLaughsThenBreaksThePipeWhenItsTimeRunsOutAndAB
         EXPECT_NE(thief->GetObject().Name().find(k.kind), std::string::npos);
         EXPECT_TRUE(thief->IsActive());
         EXPECT_EQ(thief->GetObject().Position().x, 1.875f);
-        auto* anim = thief->GetComponent<engine::Animator>();
+        auto* anim = thief->FindComponent<engine::Animation>();
         Frames(1);
         EXPECT_TRUE(anim->IsInState("Show"));
 
@@ -91,7 +91,7 @@ TEST_F(HuachicoleroTest, EveryKindLaughsThenBreaksThePipeWhenItsTimeRunsOutAndAB
         auto* sparks = thief->GetObject().Find("BreachPoint/BreakParticles");
         EXPECT_EQ(sparks != nullptr, k.sparks);
         if (sparks) {
-            EXPECT_TRUE(sparks->GetComponent<engine::ParticleSystem>()->IsPlaying());
+            EXPECT_TRUE(sparks->FindComponent<engine::ParticleSystem>()->IsPlaying());
         }
 
         // The breach opens at this thief's breach point and leaks.
@@ -108,7 +108,7 @@ TEST_F(HuachicoleroTest, EveryKindLaughsThenBreaksThePipeWhenItsTimeRunsOutAndAB
         EXPECT_EQ(events.disabled, 1);
         EXPECT_FALSE(spot->ocupied);
         EXPECT_EQ(spot->Enemy(), nullptr);
-        EXPECT_FALSE(thief->GetObject().ActiveSelf());
+        EXPECT_FALSE(thief->GetObject().SwitchedOn());
         EXPECT_TRUE(events.defeated.empty());
         opener.opened->Fixed();
     }
@@ -124,7 +124,7 @@ TEST_F(HuachicoleroTest, BeatenItsNumberOfTimesItIsDefeatedOnceAndLaterHitsOnlyB
         EventLog events;
         Spot* spot = MakeSpot("Spot", {0.0f, 0.0f, 0.0f});
         engine::Object* o = Spawn("ValvebashThief_Valiente");
-        auto* thief = o->GetComponent<Huachicolero>();
+        auto* thief = o->FindComponent<Huachicolero>();
         SetField(*thief, "hitsToDefeat", std::to_string(c.hitsToDefeat));
         spot->SetEnemy(*thief, {});
         Frames(30);
@@ -138,12 +138,12 @@ TEST_F(HuachicoleroTest, BeatenItsNumberOfTimesItIsDefeatedOnceAndLaterHitsOnlyB
         EXPECT_EQ(thief->HitsCounter(), -1);
         ASSERT_EQ(events.defeated.size(), 1u);
         EXPECT_EQ(events.defeated[0], "ValvebashThief_Valiente(Clone)");
-        EXPECT_TRUE(thief->GetComponent<engine::Animator>()->IsInState("Defeated"));
+        EXPECT_TRUE(thief->FindComponent<engine::Animation>()->IsInState("Defeated"));
         // The defeat frees nothing; the end of its animation frees the spot.
         EXPECT_TRUE(spot->ocupied);
         ASSERT_TRUE(RunUntil([&] { return events.disabled > 0; }, 120));
         EXPECT_FALSE(spot->ocupied);
-        EXPECT_FALSE(o->ActiveSelf());
+        EXPECT_FALSE(o->SwitchedOn());
         Frames(300);
         EXPECT_TRUE(events.broken.empty());
         EXPECT_FALSE(Logged("BreakTube"));
@@ -155,7 +155,7 @@ TEST_F(HuachicoleroTest, ADefeatedThiefIgnoresTheBreakOfItsRunningOutTimeButABre
     Spot* spot = MakeSpot("Spot", {0.0f, 0.0f, 0.0f});
     // Defeated 0.2 s before its time runs out: the hide wait still ends during the defeat animation.
     Huachicolero* late = Release("ValvebashThief_Valiente", *spot);
-    auto* anim = late->GetComponent<engine::Animator>();
+    auto* anim = late->FindComponent<engine::Animation>();
     Frames(static_cast<int>((late->ActiveTime() - 0.2f) * 60.0f));
     for (int i = 0; i < late->HitsToDefeat(); ++i) late->GetHitted();
     Frames(20);
@@ -167,7 +167,7 @@ TEST_F(HuachicoleroTest, ADefeatedThiefIgnoresTheBreakOfItsRunningOutTimeButABre
 
     // Beaten during its break animation, before the blow lands: no breach.
     Huachicolero* breaking = Release("ValvebashThief_Valiente", *spot);
-    anim = breaking->GetComponent<engine::Animator>();
+    anim = breaking->FindComponent<engine::Animation>();
     ASSERT_TRUE(RunUntil([&] { return anim->IsInState("Break"); }, 300));
     for (int i = 0; i < breaking->HitsToDefeat(); ++i) breaking->GetHitted();
     Frames(1);
@@ -180,11 +180,11 @@ TEST_F(HuachicoleroTest, ADefeatedThiefIgnoresTheBreakOfItsRunningOutTimeButABre
 TEST_F(HuachicoleroTest, ASecondHitWithinTheBeatRestartsIt) {
     Spot* spot = MakeSpot("Spot", {0.0f, 0.0f, 0.0f});
     engine::Object* o = Spawn("ValvebashThief_fortachon");
-    auto* thief = o->GetComponent<Huachicolero>();
+    auto* thief = o->FindComponent<Huachicolero>();
     spot->SetEnemy(*thief, {});
-    auto* anim = thief->GetComponent<engine::Animator>();
-    auto* stars = o->Find("StuntStars")->GetComponent<engine::ParticleSystem>();
-    auto* dirt = o->Find("HitDirt")->GetComponent<engine::ParticleSystem>();
+    auto* anim = thief->FindComponent<engine::Animation>();
+    auto* stars = o->Find("StuntStars")->FindComponent<engine::ParticleSystem>();
+    auto* dirt = o->Find("HitDirt")->FindComponent<engine::ParticleSystem>();
     Frames(60);
     thief->GetHitted();
     const int first = anim->GetInteger("beat");
@@ -214,14 +214,14 @@ TEST_F(HuachicoleroTest, AReleasedCopyStartsAFreshAppearance) {
     ASSERT_TRUE(thief->isDefeated);
 
     Spot* other = MakeSpot("Other", {1.875f, -2.5f, 0.0f});
-    thief->GetObject().SetActive(true);
+    thief->GetObject().Switch(true);
     other->SetEnemy(*thief, {});
     EXPECT_FALSE(thief->isDefeated);
     EXPECT_EQ(thief->HitsCounter(), thief->HitsToDefeat());
     EXPECT_EQ(thief->spot.get(), other);
     EXPECT_EQ(thief->GetObject().Position().x, 1.875f);
     Frames(1);
-    EXPECT_TRUE(thief->GetComponent<engine::Animator>()->IsInState("Show"));
+    EXPECT_TRUE(thief->FindComponent<engine::Animation>()->IsInState("Show"));
     thief->GetHitted();
     EXPECT_EQ(events.defeated.size(), 1u) << "one hit of three";
 }

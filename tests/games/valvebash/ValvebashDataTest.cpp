@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimatorControllerLibrary.h"
+#include "engine/animation/AnimationControllerLibrary.h"
 #include "engine/data/ObjectData.h"
 #include "engine/data/SceneLoader.h"
 #include "tests/games/valvebash/ValvebashFixture.h"
@@ -38,16 +38,16 @@ protected:
 const std::string kThief = R"({"objects": [{"name": "Thief", "tag": "Enemy", "components": [
     {"type": "Tarvelo.Valvebash.Huachicolero", "hitsToDefeat": 3, "tubeBreachPosition": "Thief/Point",
      "stuntStars": "Thief/Puff", "hitDirt": "Thief/Puff", "groundParticles": "Thief/Puff"},
-    {"type": "Animator", "controller": "ValvebashThief"},
+    {"type": "Animation", "controller": "ValvebashThief"},
     {"type": "AudioSource"},
-    {"type": "BoxCollider3D"}],
+    {"type": "BoxShape3D"}],
   "children": [{"name": "Point"}, {"name": "Puff", "components": [{"type": "ParticleSystem", "sprite": "Valvebash/dust"}]}]}]})";
 
 const std::string kBreach = R"({"objects": [{"name": "Leak", "tag": "Breach", "components": [
-    {"type": "Animator", "controller": "ValvebashBreach"},
+    {"type": "Animation", "controller": "ValvebashBreach"},
     {"type": "Tarvelo.Valvebash.Breach", "repairMode": "Touch", "hitsToBeRepaired": 3, "splash": "Leak/Puff",
      "stones": "Leak/Puff", "fullRepairImage": "Leak/Bar/Fill", "emptyRepairImage": "Leak/Bar/Back"},
-    {"type": "BoxCollider3D"}],
+    {"type": "BoxShape3D"}],
   "children": [{"name": "Puff", "components": [{"type": "ParticleSystem", "sprite": "Valvebash/dust"}]},
                {"name": "Bar", "components": [{"type": "Canvas", "renderMode": "WorldSpace"}],
                 "children": [{"name": "Fill", "components": [{"type": "Image"}]},
@@ -67,20 +67,20 @@ TEST_F(ValvebashDataTest, TouchablePiecesAreRefusedWithoutTheirTagComponentOrBod
         {"a part tagged Enemy", Replaced(kThief, R"({"name": "Point"})", R"({"name": "Point", "tag": "Enemy"})"),
          "object \"Thief/Point\" is tagged \"Enemy\" but carries no Tarvelo.Valvebash.Huachicolero"},
         {"thief without a body", Replaced(kThief, R"(,
-    {"type": "BoxCollider3D"}],
+    {"type": "BoxShape3D"}],
   "children": [{"name": "Point"})", R"(],
   "children": [{"name": "Point"})"),
-         "no BoxCollider3D or SphereCollider3D for the touch ray to hit"},
+         "no BoxShape3D or SphereShape3D for the touch ray to hit"},
         {"thief without hits", Replaced(kThief, R"("hitsToDefeat": 3)", R"("hitsToDefeat": 0)"),
          "Tarvelo.Valvebash.Huachicolero.hitsToDefeat: must be at least 1 (found 0)"},
-        {"thief without its controller's object", Replaced(kThief, R"({"type": "Animator", "controller": "ValvebashThief"},)", ""),
-         "a thief needs an Animator on its own object"},
+        {"thief without its controller's object", Replaced(kThief, R"({"type": "Animation", "controller": "ValvebashThief"},)", ""),
+         "a thief needs an Animation on its own object"},
         {"breach not tagged", Replaced(kBreach, R"("tag": "Breach")", R"("tag": "Enemy")"),
          "the object carries Tarvelo.Valvebash.Breach but is tagged \"Enemy\""},
         {"breach without taps", Replaced(kBreach, R"("hitsToBeRepaired": 3)", R"("hitsToBeRepaired": 0)"),
          "scenes/case.json: Leak: Tarvelo.Valvebash.Breach.hitsToBeRepaired: must be at least 1 (found 0)"},
         {"more taps than the controller has triggers", Replaced(kBreach, R"("hitsToBeRepaired": 3)", R"("hitsToBeRepaired": 21)"),
-         "animators/ValvebashBreach.json has no trigger \"touched20\""},
+         "controllers/ValvebashBreach.json has no trigger \"touched20\""},
         {"a hold of no time", Replaced(kBreach, R"("repairMode": "Touch")", R"("repairMode": "Hold", "holdDuration": 0)"),
          "Tarvelo.Valvebash.Breach.holdDuration: a Hold breach needs a hold above 0 s"},
     };
@@ -120,9 +120,9 @@ TEST_F(ValvebashDataTest, TheSceneIsRefusedWithTooFewCountersAPoolOfSomethingEls
 }
 
 TEST_F(ValvebashDataTest, TheControllersHaveWhatTheThievesAndBreachesSet) {
-    using Type = engine::AnimatorController::ParameterType;
+    using Type = engine::AnimationController::ParameterType;
     std::string error;
-    auto thief = engine::AnimatorControllerLibrary::Load("ValvebashThief", error);
+    auto thief = engine::AnimationControllerLibrary::Load("ValvebashThief", error);
     ASSERT_NE(thief, nullptr) << error;
     const std::pair<const char*, Type> thiefParameters[] = {
         {"show", Type::Trigger}, {"beat", Type::Int}, {"defeated", Type::Trigger}, {"break", Type::Trigger}};
@@ -153,7 +153,7 @@ TEST_F(ValvebashDataTest, TheControllersHaveWhatTheThievesAndBreachesSet) {
         EXPECT_NE(thief->Transitions()[static_cast<size_t>(t)].to, thief->FindState("Break"));
     }
 
-    auto breach = engine::AnimatorControllerLibrary::Load("ValvebashBreach", error);
+    auto breach = engine::AnimationControllerLibrary::Load("ValvebashBreach", error);
     ASSERT_NE(breach, nullptr) << error;
     const int active = breach->FindParameter("active");
     ASSERT_GE(active, 0);

@@ -62,7 +62,7 @@ std::vector<const engine::AudioClip*> ClipsOf() {
 
 engine::AudioSource* Channel(engine::Object& root, const char* name) {
     engine::Object* o = engine::World::Current().CreateObject(name, &root);
-    auto* s = o->AddComponent<engine::AudioSource>();
+    auto* s = o->AttachComponent<engine::AudioSource>();
     s->channel = name;
     return s;
 }
@@ -81,8 +81,8 @@ public:
 
 Kestro::Sound::SoundManager* ValvebashTest::MakeSoundManager() {
     engine::Object* root = World().CreateObject("SoundManager");
-    root->SetActive(false);
-    auto* m = root->AddComponent<Kestro::Sound::SoundManager>();
+    root->Switch(false);
+    auto* m = root->AttachComponent<Kestro::Sound::SoundManager>();
     m->ambient = ClipsOf<SoundEnumAmbient>();
     m->music = ClipsOf<SoundEnumMusic>();
     m->sFX = ClipsOf<SoundEnumSFX>();
@@ -91,27 +91,27 @@ Kestro::Sound::SoundManager* ValvebashTest::MakeSoundManager() {
     m->musicSource = Channel(*root, "music");
     m->sFXSource = Channel(*root, "sfx");
     m->uISource = Channel(*root, "ui");
-    root->SetActive(true);
+    root->Switch(true);
     return m;
 }
 
 Spot* ValvebashTest::MakeSpot(const std::string& name, engine::Vec3 at) {
     engine::Object* o = World().CreateObject(name);
     o->SetPosition(at);
-    return o->AddComponent<Spot>();
+    return o->AttachComponent<Spot>();
 }
 
 engine::Object* ValvebashTest::Spawn(const std::string& templateName) {
     const engine::ObjectTemplate* t = Template(templateName);
     if (!t) return nullptr;
     engine::Object* o = World().Instantiate(*t);
-    o->SetActive(true);
+    o->Switch(true);
     return o;
 }
 
 Huachicolero* ValvebashTest::Release(const std::string& templateName, Spot& spot) {
     engine::Object* o = Spawn(templateName);
-    Huachicolero* h = o ? o->GetComponent<Huachicolero>() : nullptr;
+    Huachicolero* h = o ? o->FindComponent<Huachicolero>() : nullptr;
     EXPECT_NE(h, nullptr) << templateName;
     if (h) spot.SetEnemy(*h, {});
     return h;

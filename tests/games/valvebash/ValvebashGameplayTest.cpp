@@ -9,7 +9,7 @@
 
 #include "basegames/whacamole/WhacAmoleCore.h"
 #include "basegames/whacamole/WhacAmoleStatus.h"
-#include "engine/animation/Animator.h"
+#include "engine/animation/Animation.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/app/Engine.h"
@@ -66,9 +66,9 @@ protected:
         ValvebashTest::SetUp();
         MakeSoundManager();
         ASSERT_TRUE(World().ActivateSceneNow("Valvebash"));
-        gameplay = World().FindObject("Valvebash")->GetComponent<ValvebashGameplay>();
-        hud = World().FindObject("HUD")->GetComponent<HUD>();
-        bar = World().FindPath("GameUI/FuelBar")->GetComponent<Kestro::Tools::Bar>();
+        gameplay = World().FindObject("Valvebash")->FindComponent<ValvebashGameplay>();
+        hud = World().FindObject("HUD")->FindComponent<HUD>();
+        bar = World().FindPath("GameUI/FuelBar")->FindComponent<Kestro::Tools::Bar>();
         Frames(2);
     }
     void TearDown() override {
@@ -82,7 +82,7 @@ protected:
     }
     std::string Label(int kind) {
         return World().FindPath("GameUI/Counters/" + std::string(ValvebashGameplay::kKindWords[kind]) + "/Count")
-            ->GetComponent<engine::Text>()
+            ->FindComponent<engine::Text>()
             ->GetText();
     }
 
@@ -116,16 +116,16 @@ TEST_F(ValvebashGameplayTest, TheSceneStartsPausedOnTheTutorialAndTheCountdownEn
 
     // A finger on a thief is one hit: one reader turns it into onSpaceTouch, or taps would count twice.
     EventLog events;
-    Spot* spot = World().FindObject("Spot (1)")->GetComponent<Spot>();
+    Spot* spot = World().FindObject("Spot (1)")->FindComponent<Spot>();
     spot->Release();
     Huachicolero* thief = Release("ValvebashThief_fortachon", *spot);
     Frames(30);
     engine::Camera* camera = engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
-    EXPECT_NE(camera->GetComponent<Kestro::Tools::ShakeCamera>(), nullptr) << "the main camera shakes";
+    EXPECT_NE(camera->FindComponent<Kestro::Tools::ShakeCamera>(), nullptr) << "the main camera shakes";
     TapAt tap;
     tap.frame = engine::Time::FrameCount() + 1;
-    const engine::Vec3 chest = camera->WorldToScreenPoint(thief->GetObject().Position() + engine::Vec3{0.0f, 0.8f, 0.0f});
+    const engine::Vec3 chest = camera->WorldToScreen(thief->GetObject().Position() + engine::Vec3{0.0f, 0.8f, 0.0f});
     tap.at = {chest.x, chest.y};
     Engine().AddInputSource(&tap);
     Frames(3);
@@ -137,7 +137,7 @@ TEST_F(ValvebashGameplayTest, TheSceneStartsPausedOnTheTutorialAndTheCountdownEn
 TEST_F(ValvebashGameplayTest, TheLeakSumDrainsTheBarAtEachTickAndReturnsToExactlyZero) {
     SetField(*gameplay, "reductionFrequence", "1");
     // No countdown, so no thief comes to add breaches of its own.
-    World().FindObject("Counter")->GetComponent<engine::Animator>()->SetEnabled(false);
+    World().FindObject("Counter")->FindComponent<engine::Animation>()->SetEnabled(false);
     hud->DisableTutorial();
     Breach::OnStartLeak.Raise(0.05f);
     Breach::OnStartLeak.Raise(0.1f);
@@ -175,7 +175,7 @@ TEST_F(ValvebashGameplayTest, AnEmptyBarWhilePlayingEndsTheGameOnceAndLateThieve
     Breach::OnStartLeak.Raise(0.1f);
     ASSERT_TRUE(RunUntil([&] { return gameplay->IsGameOver(); }, 60));
     EXPECT_EQ(gameplay->Whacamole()->Status(), WhacAmoleStatus::Off);
-    EXPECT_TRUE(World().FindPath("HUD/GameOver")->ActiveSelf());
+    EXPECT_TRUE(World().FindPath("HUD/GameOver")->SwitchedOn());
     // Ticks go on over the empty bar; the end is not repeated.
     Frames(300);
     EXPECT_EQ(LoggedCount("GameOver"), 1);
@@ -238,10 +238,10 @@ TEST_F(ValvebashGameplayTest, DefeatsAreCountedByTheFirstKindWordInTheName) {
 TEST_F(ValvebashGameplayTest, TouchesHitThievesAndHoldBreachesUntilTheFingerLifts) {
     Play();
     EventLog events;
-    Spot* spot = World().FindObject("Spot (4)")->GetComponent<Spot>();
+    Spot* spot = World().FindObject("Spot (4)")->FindComponent<Spot>();
     spot->Release();
     Huachicolero* thief = Release("ValvebashThief_fortachon", *spot);
-    auto* shake = World().FindObject("Main Camera")->GetComponent<Kestro::Tools::ShakeCamera>();
+    auto* shake = World().FindObject("Main Camera")->FindComponent<Kestro::Tools::ShakeCamera>();
     engine::Trace::ClearCaptured();
     Kestro::StandardInput::onSpaceTouch.Raise(&thief->GetObject());
     EXPECT_EQ(events.beaten, 1);
@@ -255,7 +255,7 @@ TEST_F(ValvebashGameplayTest, TouchesHitThievesAndHoldBreachesUntilTheFingerLift
     std::vector<engine::Object*> breaches;
     World().FindObjectsWithTag("Breach", breaches);
     ASSERT_EQ(breaches.size(), 1u);
-    breach = breaches[0]->GetComponent<Breach>();
+    breach = breaches[0]->FindComponent<Breach>();
     Kestro::StandardInput::onSpaceTouch.Raise(&breach->GetObject());
     EXPECT_EQ(gameplay->CurrentlyHoldingBreach(), breach);
     Frames(30);
@@ -292,10 +292,10 @@ TEST_F(ValvebashGameplayTest, TouchesHitThievesAndHoldBreachesUntilTheFingerLift
 
 TEST_F(ValvebashGameplayTest, AnExhaustedBreachPoolSkipsTheBreachAndTheGameGoesOn) {
     Play();
-    auto* pool = World().FindObject("Valvebash")->GetComponent<Tarvelo::Valvebash::BreachPool>();
+    auto* pool = World().FindObject("Valvebash")->FindComponent<Tarvelo::Valvebash::BreachPool>();
     pool->canSpawn = false;
     const int32_t size = pool->Size();
-    Spot* spot = World().FindObject("Spot (0)")->GetComponent<Spot>();
+    Spot* spot = World().FindObject("Spot (0)")->FindComponent<Spot>();
     for (int i = 0; i <= size; ++i) Huachicolero::OnTubeBroken.Raise(*spot);
     EXPECT_EQ(gameplay->OpenBreaches(), size);
     EXPECT_EQ(LoggedCount("Valvebash: no free breach in the pool"), 1);
@@ -317,7 +317,7 @@ TEST_F(ValvebashGameplayTest, ARestartFromThePauseMenuReloadsTheSceneRunning) {
     int scenes = 0;
     for (const std::string& s : TraceOf("scene")) scenes += s == "Valvebash" ? 1 : 0;
     EXPECT_EQ(scenes, 2) << "the first load and the reload";
-    auto* fresh = World().FindObject("Valvebash")->GetComponent<ValvebashGameplay>();
+    auto* fresh = World().FindObject("Valvebash")->FindComponent<ValvebashGameplay>();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, gameplay);
     // The new scene pauses for its own tutorial, as a first start does.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FadeGroup.h"
 #include "framework/transition/CharTransition.h"
 #include "tests/shell/menu/MenuFixture.h"
 
@@ -14,7 +14,7 @@ using Tarvelo::Common::GameImage;
 
 class MenuCardTest : public MenuTest {
 protected:
-    bool Press(const std::string& path) { return Find(path)->GetComponent<engine::Button>()->Click(); }
+    bool Press(const std::string& path) { return Find(path)->FindComponent<engine::Button>()->Click(); }
     float ShadeAlpha(GameImage& c) { return c.panelImage->color.a; }
     float FrontAlpha(GameImage& c) { return c.buttonGame->color.a; }
     void TurnTo(int card) {
@@ -28,10 +28,10 @@ protected:
 TEST_F(MenuCardTest, TheFirstPressFadesThePanelInOnce) {
     BootWheel();
     GameImage& card = Card("Valvebash");
-    EXPECT_FALSE(card.panel->ActiveSelf());
+    EXPECT_FALSE(card.panel->SwitchedOn());
     EXPECT_EQ(ShadeAlpha(card), 0.0f);
     ASSERT_TRUE(Press("Menu/Cards/Valvebash"));
-    EXPECT_TRUE(card.panel->ActiveSelf());
+    EXPECT_TRUE(card.panel->SwitchedOn());
     EXPECT_TRUE(card.IsRotatePanel());
     // One frame of wait, then a step of 4/255 a frame; the text and the button at twice the pace.
     Frames(1);
@@ -60,13 +60,13 @@ TEST_F(MenuCardTest, AHiddenCardComesBackWithoutItsPanel) {
     ASSERT_TRUE(Press("Menu/Cards/Valvebash"));
     Frames(60);
     TurnTo(1);
-    EXPECT_FALSE(card.GetObject().ActiveSelf());
-    EXPECT_FALSE(card.panel->ActiveSelf());
+    EXPECT_FALSE(card.GetObject().SwitchedOn());
+    EXPECT_FALSE(card.panel->SwitchedOn());
     EXPECT_FALSE(card.IsRotatePanel());
     EXPECT_EQ(ShadeAlpha(card), 0.0f);
     TurnTo(0);
-    ASSERT_TRUE(card.GetObject().ActiveSelf());
-    EXPECT_FALSE(card.panel->ActiveSelf());
+    ASSERT_TRUE(card.GetObject().SwitchedOn());
+    EXPECT_FALSE(card.panel->SwitchedOn());
     // Its play button cannot be pressed until the card is pressed again.
     EXPECT_FALSE(Press("Menu/Cards/Valvebash/Panel/PlayButton"));
     ASSERT_TRUE(Press("Menu/Cards/Valvebash"));
@@ -112,13 +112,13 @@ TEST_F(MenuCardTest, AGameStillToComeSaysComingSoonAndTheMenuGoesOn) {
         engine::Trace::ClearCaptured();
         card.InitGame();
         EXPECT_TRUE(Logged(row.line));
-        EXPECT_TRUE(card.comingSoon->ActiveSelf());
+        EXPECT_TRUE(card.comingSoon->SwitchedOn());
         EXPECT_FALSE(card.IsLeaving());
         Frames(150);
         EXPECT_EQ(Count("trigger Transition init"), 0);  // the screen is never covered
         EXPECT_FALSE(Kestro::UI::CharTransition::Instance->IsChangePending());
         TurnTo(2);  // the wheel still turns, and the badge goes with the hidden card
-        EXPECT_FALSE(card.comingSoon->ActiveSelf());
+        EXPECT_FALSE(card.comingSoon->SwitchedOn());
         TurnTo(1);
     }
     // Once the scene exists the same card starts it.
@@ -145,10 +145,10 @@ TEST_F(MenuCardTest, TheCreditsCardFadesThePageInAndOut) {
     BootWheel();
     engine::Object* page = Find("Credits");
     engine::Material& m = CreditsMaterial();
-    ASSERT_FALSE(page->ActiveSelf());
+    ASSERT_FALSE(page->SwitchedOn());
     ASSERT_EQ(m.color.a, 0.0f);
     ASSERT_TRUE(Press("Menu/CreditsCard"));
-    EXPECT_TRUE(page->ActiveSelf());
+    EXPECT_TRUE(page->SwitchedOn());
     EXPECT_TRUE(CreditsCard().IsInTransitionCreditPanel());
     Frames(10);
     ASSERT_TRUE(Press("Menu/CreditsCard"));   // ignored during the fade
@@ -160,12 +160,12 @@ TEST_F(MenuCardTest, TheCreditsCardFadesThePageInAndOut) {
     EXPECT_GT(m.color.a, 1.0f);
     EXPECT_FLOAT_EQ(m.color.r, 1.0f);
     Frames(1);  // the page follows its material
-    EXPECT_FLOAT_EQ(page->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(page->FindComponent<engine::FadeGroup>()->alpha, 1.0f);
     ASSERT_TRUE(Press("Credits/CloseButton"));
     Frames(17);
-    EXPECT_TRUE(page->ActiveSelf());
+    EXPECT_TRUE(page->SwitchedOn());
     Frames(1);  // eighteen steps down end just under 0.1, and hide the page
-    EXPECT_FALSE(page->ActiveSelf());
+    EXPECT_FALSE(page->SwitchedOn());
     EXPECT_LT(m.color.a, 0.1f);
     EXPECT_GT(m.color.a, 0.09f);
     EXPECT_FALSE(Logged("Entro a"));  // the card's fades write no log lines
@@ -183,7 +183,7 @@ TEST_F(MenuCardTest, LeavingTheMenuResetsTheSharedCreditsMaterial) {
     EXPECT_EQ(m->color.a, 0.0f);
     ASSERT_TRUE(World().LoadScene("0_main_scene"));
     Frames(2);
-    EXPECT_FALSE(Find("Credits")->ActiveSelf());
+    EXPECT_FALSE(Find("Credits")->SwitchedOn());
 }
 
 TEST_F(MenuCardTest, UnsetCardFieldsAreSkipped) {
@@ -191,8 +191,8 @@ TEST_F(MenuCardTest, UnsetCardFieldsAreSkipped) {
                     {"name": "Credit", "components": [{"type": "Tarvelo.Common.GameImage", "isCredit": true}]})");
     ASSERT_TRUE(World().ActivateSceneNow("bare"));
     Frames(1);
-    GameImage& card = *Find("Card")->GetComponent<GameImage>();
-    GameImage& credit = *Find("Credit")->GetComponent<GameImage>();
+    GameImage& card = *Find("Card")->FindComponent<GameImage>();
+    GameImage& credit = *Find("Credit")->FindComponent<GameImage>();
     card.ButtonEvent();
     card.SetImage("MainMenu/cardTankrush");
     card.SetText("text");
@@ -203,8 +203,8 @@ TEST_F(MenuCardTest, UnsetCardFieldsAreSkipped) {
     credit.closeCredit();
     card.InitGame();
     EXPECT_TRUE(Logged("GameImage Card: no scene to start; coming soon"));
-    Find("Card")->SetActive(false);
-    Find("Credit")->SetActive(false);
+    Find("Card")->Switch(false);
+    Find("Credit")->Switch(false);
     Frames(1);
     EXPECT_EQ(engine::Log::ExceptionCount(), 0);
 }

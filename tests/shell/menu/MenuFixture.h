@@ -30,19 +30,19 @@ protected:
         engine::SceneLoader::ClearCaches();
     }
 
-    Tarvelo::Common::MainMenu& Menu() { return *Find("Menu")->GetComponent<Tarvelo::Common::MainMenu>(); }
+    Tarvelo::Common::MainMenu& Menu() { return *Find("Menu")->FindComponent<Tarvelo::Common::MainMenu>(); }
     Tarvelo::Common::GameImage& Card(const std::string& name) {
-        return *Find("Menu/Cards/" + name)->GetComponent<Tarvelo::Common::GameImage>();
+        return *Find("Menu/Cards/" + name)->FindComponent<Tarvelo::Common::GameImage>();
     }
     Tarvelo::Common::GameImage& CreditsCard() {
-        return *Find("Menu/CreditsCard")->GetComponent<Tarvelo::Common::GameImage>();
+        return *Find("Menu/CreditsCard")->FindComponent<Tarvelo::Common::GameImage>();
     }
     engine::Material& CreditsMaterial() { return *CreditsCard().fondoMaterial; }
     /// The index of the one visible card of the wheel, -1 when none or several are visible.
     int VisibleCard() {
         int shown = -1;
         for (int i = 0; i < 3; ++i) {
-            if (!Menu().myGameImage[static_cast<size_t>(i)]->GetObject().ActiveSelf()) continue;
+            if (!Menu().myGameImage[static_cast<size_t>(i)]->GetObject().SwitchedOn()) continue;
             if (shown >= 0) return -1;
             shown = i;
         }

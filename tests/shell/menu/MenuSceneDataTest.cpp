@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/ui/Button.h"
-#include "engine/ui/EventTrigger.h"
+#include "engine/ui/PointerActions.h"
 #include "engine/ui/Image.h"
 #include "tests/shell/menu/MenuFixture.h"
 
@@ -17,7 +17,7 @@ class MenuSceneDataTest : public MenuTest {
 protected:
     /// The operation the button on that object calls, and on which component.
     std::string Calls(const std::string& path, engine::Component** target = nullptr) {
-        const auto* b = Find(path)->GetComponent<engine::Button>();
+        const auto* b = Find(path)->FindComponent<engine::Button>();
         if (!b || b->onClick.size() != 1) return "(no single target)";
         if (target) *target = b->onClick[0].component.get();
         return b->onClick[0].operation;
@@ -36,17 +36,17 @@ TEST_F(MenuSceneDataTest, TheWheelCarriesTheThreeGamesInTheCardsOrder) {
         EXPECT_EQ(card->GetObject().Name(), cards[k]);
         EXPECT_EQ(card->sceneName, cards[k]);
         // With the wheel at 120k degrees, game k's picture is straight above the hub.
-        wheel->SetLocalEulerAngles({0, 0, 120.0f * static_cast<float>(k)});
+        wheel->SetLocalAngles({0, 0, 120.0f * static_cast<float>(k)});
         engine::Object* slot = nullptr;
         for (const auto& child : wheel->Children()) {
-            const auto* image = child->GetComponent<engine::Image>();
+            const auto* image = child->FindComponent<engine::Image>();
             if (image && image->sprite == card->myImage->sprite) slot = child.get();
         }
         ASSERT_NE(slot, nullptr);
         const engine::Vec3 p = slot->Position();
         EXPECT_NEAR(p.x, hub.x, 0.5f);
         EXPECT_GT(p.y, hub.y);
-        EXPECT_NEAR(std::fmod(slot->EulerAngles().z + 360.0f, 360.0f), 0.0f, 1e-2f);
+        EXPECT_NEAR(std::fmod(slot->Angles().z + 360.0f, 360.0f), 0.0f, 1e-2f);
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(MenuSceneDataTest, TheCreditsCardOpensAndClosesItsPage) {
     EXPECT_EQ(Calls("Credits/CloseButton", &target), "closeCredit");
     EXPECT_EQ(target, &credits);
     // The page takes the fingers that land on it, so no swipe turns the wheel behind it.
-    EXPECT_NE(Find("Credits/Background")->GetComponent<engine::EventTrigger>(), nullptr);
+    EXPECT_NE(Find("Credits/Background")->FindComponent<engine::PointerActions>(), nullptr);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(MenuWheelTest, TheWheelBetweenRestPositionsStillEndsItsTurn) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.start);
-        Find("Menu/Wheel")->SetLocalEulerAngles({0, 0, row.start});
+        Find("Menu/Wheel")->SetLocalAngles({0, 0, row.start});
         row.left ? SwipeLeft() : SwipeRight();
         Settle();
         EXPECT_NEAR(Angle(), row.end, 1e-3f);

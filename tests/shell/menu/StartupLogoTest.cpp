@@ -67,7 +67,7 @@ TEST_F(StartupLogoTest, TheLogoComponentAloneNeitherOpensNorLeaves) {
     EXPECT_EQ(Count("trigger Transition final"), 0);
     EXPECT_EQ(Count("trigger Transition init"), 0);
     EXPECT_EQ(Count("sound music bensound_happyrock"), 1);
-    Find("Logo")->GetComponent<Tarvelo::Common::LogoScene>()->ChanceScene();
+    Find("Logo")->FindComponent<Tarvelo::Common::LogoScene>()->ChanceScene();
     Frames(121);
     EXPECT_EQ(World().ActiveSceneName(), "0_main_scene");
 }
