@@ -87,6 +87,235 @@ private:
     std::string& error_;
 };
 
+using Controller = AnimationController;
+
+// One entry of "parameters": its name, type and default.
+bool ReadParameter(Reader& r, const Value& p, const std::string& f, size_t i, const Controller& c,
+                   Controller::Parameter& param) {
+    std::string where = f + ": parameter " + std::to_string(i);
+    if (!r.OnlyKeys(p, where, {"name", "type", "default"})) return false;
+    std::string type;
+    if (!r.Text(p, "name", where, param.name, true) || !r.Text(p, "type", where, type, true)) return false;
+    where = f + ": parameter " + Quote(param.name);
+    if (param.name.empty()) return r.Fail(where, "a parameter needs a name");
+    if (c.FindParameter(param.name) >= 0) return r.Fail(where, "is declared twice");
+    const Value* def = p.Get("default");
+    if (type == "bool") {
+        param.type = Controller::ParameterType::Bool;
+        if (def && !def->IsBool()) return r.Fail(where, "default: expected a bool");
+        param.defaultValue = def && def->AsBool() ? 1 : 0;
+    } else if (type == "int") {
+        param.type = Controller::ParameterType::Int;
+        if (def && !r.Integer(*def, where, "default", param.defaultValue)) return false;
+    } else if (type == "trigger") {
+        param.type = Controller::ParameterType::Trigger;
+        if (def) return r.Fail(where, "a trigger has no default");
+    } else {
+        return r.Fail(where, "type: expected \"bool\", \"int\" or \"trigger\", found " + Quote(type));
+    }
+    return true;
+}
+
+// A curve's "keys": [time, value] pairs in time order within the clip; a text curve keeps its
+// texts and stores their indices as values.
+bool ReadKeys(Reader& r, const Value& cv, const std::string& at, float clipLength, Controller::Curve& curve) {
+    const Value* keys = cv.Get("keys");
+    if (!keys || !keys->IsArray() || keys->Size() == 0) return r.Fail(at, "needs \"keys\": a list of [time, value]");
+    for (size_t n = 0; n < keys->Size(); ++n) {
+        const Value& kv = (*keys)[n];
+        const std::string kat = at + ": key " + std::to_string(n);
+        if (!kv.IsArray() || kv.Size() != 2 || !kv[0].IsNumber()) return r.Fail(kat, "expected [time, value]");
+        Controller::Key key;
+        key.time = static_cast<float>(kv[0].AsNumber());
+        if (!(key.time >= 0.0f && key.time <= clipLength)) {
+            return r.Fail(kat, "time must lie within the clip's length");
+        }
+        if (!curve.keys.empty() && key.time < curve.keys.back().time) {
+            return r.Fail(kat, "keys must be in time order");
+        }
+        const Value& value = kv[1];
+        if (curve.property == Controller::Property::Text) {
+            if (!value.IsString()) return r.Fail(kat, "a text curve's value is a text");
+            key.value = static_cast<float>(curve.texts.size());
+            curve.texts.push_back(value.AsString());
+        } else if (curve.property == Controller::Property::Active && value.IsBool()) {
+            key.value = value.AsBool() ? 1.0f : 0.0f;
+        } else if (value.IsNumber() && std::isfinite(value.AsNumber())) {
+            key.value = static_cast<float>(value.AsNumber());
+        } else {
+            return r.Fail(kat, std::string("expected a number, found ") + value.KindName());
+        }
+        curve.keys.push_back(key);
+    }
+    return true;
+}
+
+// One entry of a clip's "curves": the property it drives, how it interpolates, and its keys. The
+// curve's path is returned as written; the caller numbers it.
+bool ReadCurve(Reader& r, const Value& cv, const std::string& at, float clipLength, Controller::Curve& curve,
+               std::string& path) {
+    if (!r.OnlyKeys(cv, at, {"path", "property", "interpolation", "keys"})) return false;
+    std::string property, interpolation;
+    if (!r.Text(cv, "path", at, path, false) || !r.Text(cv, "property", at, property, true) ||
+        !r.Text(cv, "interpolation", at, interpolation, false)) {
+        return false;
+    }
+    const auto prop = std::find_if(std::begin(kProperties), std::end(kProperties),
+                                   [&](const NamedProperty& p) { return p.name == property; });
+    if (prop == std::end(kProperties)) {
+        return r.Fail(at, "unknown property " + Quote(property) + RenamedNames::Hint(property));
+    }
+    curve.property = prop->property;
+    const bool discrete =
+        curve.property == Controller::Property::Active || curve.property == Controller::Property::Text;
+    if (interpolation.empty()) {
+        curve.interpolation = discrete ? Controller::Interpolation::Step : Controller::Interpolation::Linear;
+    } else if (interpolation == "step") {
+        curve.interpolation = Controller::Interpolation::Step;
+    } else if (interpolation == "linear" && !discrete) {
+        curve.interpolation = Controller::Interpolation::Linear;
+    } else if (interpolation == "linear") {
+        return r.Fail(at, "an " + property + " curve steps from key to key");
+    } else {
+        return r.Fail(at, "interpolation: expected \"linear\" or \"step\", found " + Quote(interpolation));
+    }
+    return ReadKeys(r, cv, at, clipLength, curve);
+}
+
+// One entry of a clip's "events": its time within the clip, the operation and at most one argument.
+bool ReadEvent(Reader& r, const Value& ev, const std::string& where, size_t k, float clipLength,
+               Controller::Event& event) {
+    const std::string at = where + ": event " + std::to_string(k);
+    if (!r.OnlyKeys(ev, at, {"time", "operation", "int", "float", "text"})) return false;
+    if (!r.Number(ev, "time", at, event.time, true)) return false;
+    if (!r.Text(ev, "operation", at, event.operation, false)) return false;
+    if (event.operation.empty()) return r.Fail(at, "an event needs an operation");
+    const std::string named = where + ": event " + Quote(event.operation);
+    if (!(event.time >= 0.0f && event.time <= clipLength)) {
+        return r.Fail(named, "time must lie within the clip's length");
+    }
+    int arguments = 0;
+    if (const Value* a = ev.Get("int")) {
+        int i = 0;
+        if (!r.Integer(*a, named, "int", i)) return false;
+        event.argument = i;
+        ++arguments;
+    }
+    if (const Value* a = ev.Get("float")) {
+        if (!a->IsNumber()) return r.Fail(named, "float: expected a number");
+        event.argument = static_cast<float>(a->AsNumber());
+        ++arguments;
+    }
+    if (const Value* a = ev.Get("text")) {
+        if (!a->IsString()) return r.Fail(named, "text: expected a text");
+        event.argument = a->AsString();
+        ++arguments;
+    }
+    if (arguments > 1) return r.Fail(named, "takes one argument at most");
+    return true;
+}
+
+// One entry of "states": its name, the clip it plays (already read), speed and looping.
+bool ReadState(Reader& r, const Value& v, const std::string& f, size_t i, const Controller& c,
+               Controller::State& state) {
+    std::string where = f + ": state " + std::to_string(i);
+    if (!r.OnlyKeys(v, where, {"name", "clip", "speed", "loop"})) return false;
+    std::string clip;
+    if (!r.Text(v, "name", where, state.name, true)) return false;
+    where = f + ": state " + Quote(state.name);
+    if (state.name.empty() || state.name == kAnyStateName) return r.Fail(where, "is not a state name");
+    if (c.FindState(state.name) >= 0) return r.Fail(where, "is declared twice");
+    if (!r.Text(v, "clip", where, clip, false) || !r.Number(v, "speed", where, state.speed, false) ||
+        !r.Flag(v, "loop", where, state.loop)) {
+        return false;
+    }
+    if (!(state.speed >= 0.0f)) return r.Fail(where, "speed: must be 0 or more");
+    if (!clip.empty()) {
+        for (size_t k = 0; k < c.Clips().size(); ++k) {
+            if (c.Clips()[k].name == clip) state.clip = static_cast<int>(k);
+        }
+        if (state.clip < 0) return r.Fail(where, "no clip " + Quote(clip));
+    }
+    return true;
+}
+
+// One entry of a transition's "conditions": a declared parameter and the test its type allows.
+bool ReadCondition(Reader& r, const Value& cv, const std::string& where, size_t k, const Controller& c,
+                   Controller::Condition& cond) {
+    const std::string at = where + ": condition " + std::to_string(k);
+    if (!r.OnlyKeys(cv, at, {"parameter", "equals", "notEquals", "greater", "less"})) return false;
+    std::string param;
+    if (!r.Text(cv, "parameter", at, param, true)) return false;
+    cond.parameter = c.FindParameter(param);
+    if (cond.parameter < 0) return r.Fail(where, "no parameter " + Quote(param));
+    const Controller::ParameterType type = c.Parameters()[static_cast<size_t>(cond.parameter)].type;
+    const Value* op = nullptr;
+    const char* opName = nullptr;
+    int operators = 0;
+    for (const char* name : {"equals", "notEquals", "greater", "less"}) {
+        if (const Value* o = cv.Get(name)) {
+            op = o;
+            opName = name;
+            ++operators;
+        }
+    }
+    const std::string pat = where + ": parameter " + Quote(param);
+    if (operators > 1) return r.Fail(pat, "a condition has one operator");
+    if (type == Controller::ParameterType::Trigger) {
+        if (op) return r.Fail(pat, "a trigger condition takes no operator");
+        cond.test = Controller::Test::TriggerSet;
+    } else if (type == Controller::ParameterType::Bool) {
+        if (!op || std::string_view(opName) != "equals" || !op->IsBool()) {
+            return r.Fail(pat, "a bool condition is {\"equals\": true or false}");
+        }
+        cond.test = Controller::Test::BoolEquals;
+        cond.value = op->AsBool() ? 1 : 0;
+    } else {
+        if (!op) return r.Fail(pat, "an int condition needs equals, notEquals, greater or less");
+        if (!r.Integer(*op, pat, opName, cond.value)) return false;
+        const std::string_view n(opName);
+        cond.test = n == "equals"      ? Controller::Test::IntEquals
+                    : n == "notEquals" ? Controller::Test::IntNotEquals
+                    : n == "greater"   ? Controller::Test::IntGreater
+                                       : Controller::Test::IntLess;
+    }
+    return true;
+}
+
+// One entry of "transitions": the states it joins (already read), exit time, trigger use and conditions.
+bool ReadTransition(Reader& r, const Value& v, const std::string& f, size_t i, const Controller& c,
+                    Controller::Transition& t) {
+    std::string where = f + ": transition " + std::to_string(i);
+    if (!r.OnlyKeys(v, where, {"from", "to", "conditions", "exitTime", "consume", "toSelf"})) return false;
+    std::string from, to;
+    if (!r.Text(v, "from", where, from, true) || !r.Text(v, "to", where, to, true)) return false;
+    where += " (" + from + " -> " + to + ")";
+    t.from = from == kAnyStateName ? Controller::kAnyState : c.FindState(from);
+    if (from != kAnyStateName && t.from < 0) return r.Fail(where, "no state " + Quote(from));
+    t.to = c.FindState(to);
+    if (t.to < 0) return r.Fail(where, "no state " + Quote(to));
+    t.hasExitTime = v.Get("exitTime") != nullptr;
+    if (!r.Number(v, "exitTime", where, t.exitTime, false) || !r.Flag(v, "consume", where, t.consumeTriggers) ||
+        !r.Flag(v, "toSelf", where, t.toSelf)) {
+        return false;
+    }
+    if (t.hasExitTime && !(t.exitTime >= 0.0f)) return r.Fail(where, "exitTime: must be 0 or more");
+    bool ok = true;
+    if (const Value* conditions = r.List(v, "conditions", where, ok)) {
+        for (size_t k = 0; k < conditions->Size(); ++k) {
+            Controller::Condition cond;
+            if (!ReadCondition(r, (*conditions)[k], where, k, c, cond)) return false;
+            t.conditions.push_back(cond);
+        }
+    }
+    if (!ok) return false;
+    if (t.conditions.empty() && !t.hasExitTime) return r.Fail(where, "needs conditions or an exit time");
+    if (t.from == Controller::kAnyState && t.conditions.empty()) {
+        return r.Fail(where, "a transition from any state needs conditions");
+    }
+    return true;
+}
+
 }  // namespace
 
 int AnimationController::FindParameter(std::string_view name) const {
@@ -131,279 +360,126 @@ std::unique_ptr<AnimationController> AnimationController::Parse(std::string_view
         return nullptr;
     }
     if (!r.OnlyKeys(doc, f, {"comment", "parameters", "defaultState", "states", "transitions", "clips"})) return nullptr;
-    bool ok = true;
+    // Clips before the states, which name them; states before the default state and the transitions.
+    if (!c->ReadParameters(doc, f, error) || !c->ReadClips(doc, f, error) || !c->ReadStates(doc, f, error) ||
+        !c->ReadDefaultState(doc, f, error) || !c->ReadTransitions(doc, f, error)) {
+        return nullptr;
+    }
+    return c;
+}
 
-    // Parameters.
+bool AnimationController::ReadParameters(const Value& doc, const std::string& f, std::string& error) {
+    Reader r(error);
+    bool ok = true;
     if (const Value* list = r.List(doc, "parameters", f, ok)) {
         for (size_t i = 0; i < list->Size(); ++i) {
-            const Value& p = (*list)[i];
-            std::string where = f + ": parameter " + std::to_string(i);
-            if (!r.OnlyKeys(p, where, {"name", "type", "default"})) return nullptr;
             Parameter param;
-            std::string type;
-            if (!r.Text(p, "name", where, param.name, true) || !r.Text(p, "type", where, type, true)) return nullptr;
-            where = f + ": parameter " + Quote(param.name);
-            if (param.name.empty()) return (r.Fail(where, "a parameter needs a name"), nullptr);
-            if (c->FindParameter(param.name) >= 0) return (r.Fail(where, "is declared twice"), nullptr);
-            const Value* def = p.Get("default");
-            if (type == "bool") {
-                param.type = ParameterType::Bool;
-                if (def && !def->IsBool()) return (r.Fail(where, "default: expected a bool"), nullptr);
-                param.defaultValue = def && def->AsBool() ? 1 : 0;
-            } else if (type == "int") {
-                param.type = ParameterType::Int;
-                if (def && !r.Integer(*def, where, "default", param.defaultValue)) return nullptr;
-            } else if (type == "trigger") {
-                param.type = ParameterType::Trigger;
-                if (def) return (r.Fail(where, "a trigger has no default"), nullptr);
-            } else {
-                return (r.Fail(where, "type: expected \"bool\", \"int\" or \"trigger\", found " + Quote(type)), nullptr);
-            }
-            c->parameters_.push_back(std::move(param));
+            if (!ReadParameter(r, (*list)[i], f, i, *this, param)) return false;
+            parameters_.push_back(std::move(param));
         }
     }
-    if (!ok) return nullptr;
+    return ok;
+}
 
-    // Clips (before the states, which name them).
+bool AnimationController::ReadClips(const Value& doc, const std::string& f, std::string& error) {
+    Reader r(error);
+    bool ok = true;
     if (const Value* list = r.List(doc, "clips", f, ok)) {
         for (size_t i = 0; i < list->Size(); ++i) {
-            const Value& v = (*list)[i];
-            std::string where = f + ": clip " + std::to_string(i);
-            if (!r.OnlyKeys(v, where, {"name", "length", "curves", "events"})) return nullptr;
-            Clip clip;
-            if (!r.Text(v, "name", where, clip.name, true)) return nullptr;
-            where = f + ": clip " + Quote(clip.name);
-            for (const Clip& other : c->clips_) {
-                if (other.name == clip.name) return (r.Fail(where, "is declared twice"), nullptr);
-            }
-            if (!r.Number(v, "length", where, clip.length, true)) return nullptr;
-            if (!(clip.length > 0.0f)) return (r.Fail(where, "length: must be above 0 seconds"), nullptr);
-            clip.firstCurve = static_cast<uint32_t>(c->curves_.size());
-            if (const Value* curves = r.List(v, "curves", where, ok)) {
-                for (size_t k = 0; k < curves->Size(); ++k) {
-                    const Value& cv = (*curves)[k];
-                    const std::string at = where + ": curve " + std::to_string(k);
-                    if (!r.OnlyKeys(cv, at, {"path", "property", "interpolation", "keys"})) return nullptr;
-                    Curve curve;
-                    std::string path, property, interpolation;
-                    if (!r.Text(cv, "path", at, path, false) || !r.Text(cv, "property", at, property, true) ||
-                        !r.Text(cv, "interpolation", at, interpolation, false)) {
-                        return nullptr;
-                    }
-                    const auto prop = std::find_if(std::begin(kProperties), std::end(kProperties),
-                                                   [&](const NamedProperty& p) { return p.name == property; });
-                    if (prop == std::end(kProperties)) return (r.Fail(at, "unknown property " + Quote(property) + RenamedNames::Hint(property)), nullptr);
-                    curve.property = prop->property;
-                    const bool discrete = curve.property == Property::Active || curve.property == Property::Text;
-                    if (interpolation.empty()) {
-                        curve.interpolation = discrete ? Interpolation::Step : Interpolation::Linear;
-                    } else if (interpolation == "step") {
-                        curve.interpolation = Interpolation::Step;
-                    } else if (interpolation == "linear" && !discrete) {
-                        curve.interpolation = Interpolation::Linear;
-                    } else if (interpolation == "linear") {
-                        return (r.Fail(at, "an " + property + " curve steps from key to key"), nullptr);
-                    } else {
-                        return (r.Fail(at, "interpolation: expected \"linear\" or \"step\", found " + Quote(interpolation)),
-                                nullptr);
-                    }
-                    const Value* keys = cv.Get("keys");
-                    if (!keys || !keys->IsArray() || keys->Size() == 0) {
-                        return (r.Fail(at, "needs \"keys\": a list of [time, value]"), nullptr);
-                    }
-                    for (size_t n = 0; n < keys->Size(); ++n) {
-                        const Value& kv = (*keys)[n];
-                        const std::string kat = at + ": key " + std::to_string(n);
-                        if (!kv.IsArray() || kv.Size() != 2 || !kv[0].IsNumber()) {
-                            return (r.Fail(kat, "expected [time, value]"), nullptr);
-                        }
-                        Key key;
-                        key.time = static_cast<float>(kv[0].AsNumber());
-                        if (!(key.time >= 0.0f && key.time <= clip.length)) {
-                            return (r.Fail(kat, "time must lie within the clip's length"), nullptr);
-                        }
-                        if (!curve.keys.empty() && key.time < curve.keys.back().time) {
-                            return (r.Fail(kat, "keys must be in time order"), nullptr);
-                        }
-                        const Value& value = kv[1];
-                        if (curve.property == Property::Text) {
-                            if (!value.IsString()) return (r.Fail(kat, "a text curve's value is a text"), nullptr);
-                            key.value = static_cast<float>(curve.texts.size());
-                            curve.texts.push_back(value.AsString());
-                        } else if (curve.property == Property::Active && value.IsBool()) {
-                            key.value = value.AsBool() ? 1.0f : 0.0f;
-                        } else if (value.IsNumber() && std::isfinite(value.AsNumber())) {
-                            key.value = static_cast<float>(value.AsNumber());
-                        } else {
-                            return (r.Fail(kat, std::string("expected a number, found ") + value.KindName()), nullptr);
-                        }
-                        curve.keys.push_back(key);
-                    }
-                    auto p = std::find(c->paths_.begin(), c->paths_.end(), path);
-                    curve.path = static_cast<int>(p - c->paths_.begin());
-                    if (p == c->paths_.end()) c->paths_.push_back(path);
-                    c->curves_.push_back(std::move(curve));
-                }
-            }
-            if (!ok) return nullptr;
-            clip.curveCount = static_cast<uint32_t>(c->curves_.size()) - clip.firstCurve;
-            if (const Value* events = r.List(v, "events", where, ok)) {
-                for (size_t k = 0; k < events->Size(); ++k) {
-                    const Value& ev = (*events)[k];
-                    const std::string at = where + ": event " + std::to_string(k);
-                    if (!r.OnlyKeys(ev, at, {"time", "operation", "int", "float", "text"})) return nullptr;
-                    Event event;
-                    if (!r.Number(ev, "time", at, event.time, true)) return nullptr;
-                    if (!r.Text(ev, "operation", at, event.operation, false)) return nullptr;
-                    if (event.operation.empty()) return (r.Fail(at, "an event needs an operation"), nullptr);
-                    const std::string named = where + ": event " + Quote(event.operation);
-                    if (!(event.time >= 0.0f && event.time <= clip.length)) {
-                        return (r.Fail(named, "time must lie within the clip's length"), nullptr);
-                    }
-                    int arguments = 0;
-                    if (const Value* a = ev.Get("int")) {
-                        int i = 0;
-                        if (!r.Integer(*a, named, "int", i)) return nullptr;
-                        event.argument = i;
-                        ++arguments;
-                    }
-                    if (const Value* a = ev.Get("float")) {
-                        if (!a->IsNumber()) return (r.Fail(named, "float: expected a number"), nullptr);
-                        event.argument = static_cast<float>(a->AsNumber());
-                        ++arguments;
-                    }
-                    if (const Value* a = ev.Get("text")) {
-                        if (!a->IsString()) return (r.Fail(named, "text: expected a text"), nullptr);
-                        event.argument = a->AsString();
-                        ++arguments;
-                    }
-                    if (arguments > 1) return (r.Fail(named, "takes one argument at most"), nullptr);
-                    clip.events.push_back(std::move(event));
-                }
-            }
-            if (!ok) return nullptr;
-            std::stable_sort(clip.events.begin(), clip.events.end(),
-                             [](const Event& a, const Event& b) { return a.time < b.time; });
-            c->clips_.push_back(std::move(clip));
+            if (!ReadClip((*list)[i], f, i, error)) return false;
         }
     }
-    if (!ok) return nullptr;
+    return ok;
+}
 
-    // States.
+bool AnimationController::ReadClip(const Value& v, const std::string& f, size_t i, std::string& error) {
+    Reader r(error);
+    std::string where = f + ": clip " + std::to_string(i);
+    if (!r.OnlyKeys(v, where, {"name", "length", "curves", "events"})) return false;
+    Clip clip;
+    if (!r.Text(v, "name", where, clip.name, true)) return false;
+    where = f + ": clip " + Quote(clip.name);
+    for (const Clip& other : clips_) {
+        if (other.name == clip.name) return r.Fail(where, "is declared twice");
+    }
+    if (!r.Number(v, "length", where, clip.length, true)) return false;
+    if (!(clip.length > 0.0f)) return r.Fail(where, "length: must be above 0 seconds");
+
+    // Curves, their paths numbered across all clips.
+    bool ok = true;
+    clip.firstCurve = static_cast<uint32_t>(curves_.size());
+    if (const Value* curves = r.List(v, "curves", where, ok)) {
+        for (size_t k = 0; k < curves->Size(); ++k) {
+            Curve curve;
+            std::string path;
+            if (!ReadCurve(r, (*curves)[k], where + ": curve " + std::to_string(k), clip.length, curve, path)) {
+                return false;
+            }
+            auto p = std::find(paths_.begin(), paths_.end(), path);
+            curve.path = static_cast<int>(p - paths_.begin());
+            if (p == paths_.end()) paths_.push_back(path);
+            curves_.push_back(std::move(curve));
+        }
+    }
+    if (!ok) return false;
+    clip.curveCount = static_cast<uint32_t>(curves_.size()) - clip.firstCurve;
+
+    // Events, sorted by time.
+    if (const Value* events = r.List(v, "events", where, ok)) {
+        for (size_t k = 0; k < events->Size(); ++k) {
+            Event event;
+            if (!ReadEvent(r, (*events)[k], where, k, clip.length, event)) return false;
+            clip.events.push_back(std::move(event));
+        }
+    }
+    if (!ok) return false;
+    std::stable_sort(clip.events.begin(), clip.events.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
+    clips_.push_back(std::move(clip));
+    return true;
+}
+
+bool AnimationController::ReadStates(const Value& doc, const std::string& f, std::string& error) {
+    Reader r(error);
+    bool ok = true;
     const Value* states = r.List(doc, "states", f, ok);
-    if (!ok) return nullptr;
-    if (!states || states->Size() == 0) return (r.Fail(f, "needs \"states\": a list of at least one state"), nullptr);
+    if (!ok) return false;
+    if (!states || states->Size() == 0) return r.Fail(f, "needs \"states\": a list of at least one state");
     for (size_t i = 0; i < states->Size(); ++i) {
-        const Value& v = (*states)[i];
-        std::string where = f + ": state " + std::to_string(i);
-        if (!r.OnlyKeys(v, where, {"name", "clip", "speed", "loop"})) return nullptr;
         State state;
-        std::string clip;
-        if (!r.Text(v, "name", where, state.name, true)) return nullptr;
-        where = f + ": state " + Quote(state.name);
-        if (state.name.empty() || state.name == kAnyStateName) return (r.Fail(where, "is not a state name"), nullptr);
-        if (c->FindState(state.name) >= 0) return (r.Fail(where, "is declared twice"), nullptr);
-        if (!r.Text(v, "clip", where, clip, false) || !r.Number(v, "speed", where, state.speed, false) ||
-            !r.Flag(v, "loop", where, state.loop)) {
-            return nullptr;
-        }
-        if (!(state.speed >= 0.0f)) return (r.Fail(where, "speed: must be 0 or more"), nullptr);
-        if (!clip.empty()) {
-            for (size_t k = 0; k < c->clips_.size(); ++k) {
-                if (c->clips_[k].name == clip) state.clip = static_cast<int>(k);
-            }
-            if (state.clip < 0) return (r.Fail(where, "no clip " + Quote(clip)), nullptr);
-        }
-        c->states_.push_back(std::move(state));
+        if (!ReadState(r, (*states)[i], f, i, *this, state)) return false;
+        states_.push_back(std::move(state));
     }
-    if (const Value* def = doc.Get("defaultState")) {
-        if (!def->IsString()) return (r.Fail(f, "defaultState: expected a state name"), nullptr);
-        c->defaultState_ = c->FindState(def->AsString());
-        if (c->defaultState_ < 0) return (r.Fail(f, "defaultState: no state " + Quote(def->AsString())), nullptr);
-    }
+    return true;
+}
 
-    // Transitions.
+bool AnimationController::ReadDefaultState(const Value& doc, const std::string& f, std::string& error) {
+    Reader r(error);
+    const Value* def = doc.Get("defaultState");
+    if (!def) return true;
+    if (!def->IsString()) return r.Fail(f, "defaultState: expected a state name");
+    defaultState_ = FindState(def->AsString());
+    if (defaultState_ < 0) return r.Fail(f, "defaultState: no state " + Quote(def->AsString()));
+    return true;
+}
+
+bool AnimationController::ReadTransitions(const Value& doc, const std::string& f, std::string& error) {
+    Reader r(error);
+    bool ok = true;
     if (const Value* list = r.List(doc, "transitions", f, ok)) {
         for (size_t i = 0; i < list->Size(); ++i) {
-            const Value& v = (*list)[i];
-            std::string where = f + ": transition " + std::to_string(i);
-            if (!r.OnlyKeys(v, where, {"from", "to", "conditions", "exitTime", "consume", "toSelf"})) return nullptr;
             Transition t;
-            std::string from, to;
-            if (!r.Text(v, "from", where, from, true) || !r.Text(v, "to", where, to, true)) return nullptr;
-            where += " (" + from + " -> " + to + ")";
-            t.from = from == kAnyStateName ? kAnyState : c->FindState(from);
-            if (from != kAnyStateName && t.from < 0) return (r.Fail(where, "no state " + Quote(from)), nullptr);
-            t.to = c->FindState(to);
-            if (t.to < 0) return (r.Fail(where, "no state " + Quote(to)), nullptr);
-            t.hasExitTime = v.Get("exitTime") != nullptr;
-            if (!r.Number(v, "exitTime", where, t.exitTime, false) || !r.Flag(v, "consume", where, t.consumeTriggers) ||
-                !r.Flag(v, "toSelf", where, t.toSelf)) {
-                return nullptr;
-            }
-            if (t.hasExitTime && !(t.exitTime >= 0.0f)) return (r.Fail(where, "exitTime: must be 0 or more"), nullptr);
-            if (const Value* conditions = r.List(v, "conditions", where, ok)) {
-                for (size_t k = 0; k < conditions->Size(); ++k) {
-                    const Value& cv = (*conditions)[k];
-                    const std::string at = where + ": condition " + std::to_string(k);
-                    if (!r.OnlyKeys(cv, at, {"parameter", "equals", "notEquals", "greater", "less"})) return nullptr;
-                    std::string param;
-                    if (!r.Text(cv, "parameter", at, param, true)) return nullptr;
-                    Condition cond;
-                    cond.parameter = c->FindParameter(param);
-                    if (cond.parameter < 0) return (r.Fail(where, "no parameter " + Quote(param)), nullptr);
-                    const ParameterType type = c->parameters_[static_cast<size_t>(cond.parameter)].type;
-                    const Value* op = nullptr;
-                    const char* opName = nullptr;
-                    int operators = 0;
-                    for (const char* name : {"equals", "notEquals", "greater", "less"}) {
-                        if (const Value* o = cv.Get(name)) {
-                            op = o;
-                            opName = name;
-                            ++operators;
-                        }
-                    }
-                    const std::string pat = where + ": parameter " + Quote(param);
-                    if (operators > 1) return (r.Fail(pat, "a condition has one operator"), nullptr);
-                    if (type == ParameterType::Trigger) {
-                        if (op) return (r.Fail(pat, "a trigger condition takes no operator"), nullptr);
-                        cond.test = Test::TriggerSet;
-                    } else if (type == ParameterType::Bool) {
-                        if (!op || std::string_view(opName) != "equals" || !op->IsBool()) {
-                            return (r.Fail(pat, "a bool condition is {\"equals\": true or false}"), nullptr);
-                        }
-                        cond.test = Test::BoolEquals;
-                        cond.value = op->AsBool() ? 1 : 0;
-                    } else {
-                        if (!op) return (r.Fail(pat, "an int condition needs equals, notEquals, greater or less"), nullptr);
-                        if (!r.Integer(*op, pat, opName, cond.value)) return nullptr;
-                        const std::string_view n(opName);
-                        cond.test = n == "equals"      ? Test::IntEquals
-                                    : n == "notEquals" ? Test::IntNotEquals
-                                    : n == "greater"   ? Test::IntGreater
-                                                       : Test::IntLess;
-                    }
-                    t.conditions.push_back(cond);
-                }
-            }
-            if (!ok) return nullptr;
-            if (t.conditions.empty() && !t.hasExitTime) {
-                return (r.Fail(where, "needs conditions or an exit time"), nullptr);
-            }
-            if (t.from == kAnyState && t.conditions.empty()) {
-                return (r.Fail(where, "a transition from any state needs conditions"), nullptr);
-            }
-            const int index = static_cast<int>(c->transitions_.size());
+            if (!ReadTransition(r, (*list)[i], f, i, *this, t)) return false;
+            const int index = static_cast<int>(transitions_.size());
             if (t.from == kAnyState) {
-                c->anyState_.push_back(index);
+                anyState_.push_back(index);
             } else {
-                c->states_[static_cast<size_t>(t.from)].transitions.push_back(index);
+                states_[static_cast<size_t>(t.from)].transitions.push_back(index);
             }
-            c->transitions_.push_back(std::move(t));
+            transitions_.push_back(std::move(t));
         }
     }
-    if (!ok) return nullptr;
-    return c;
+    return ok;
 }
 
 }  // namespace engine

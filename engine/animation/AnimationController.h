@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Value;
+
 /// An animation controller as read from an controllers/<name>.json file: parameters, states
 /// playing clips, transitions on conditions, and the clips' curves and events. Parsed and
 /// checked once, then shared read-only by every Animation that names it
@@ -145,6 +147,15 @@ public:
     static std::string_view PropertyName(Property property);
 
 private:
+    /// The document's parts, read in this order (each may name what an earlier one declared); on a
+    /// fault they set error and return false.
+    bool ReadParameters(const Value& doc, const std::string& file, std::string& error);
+    bool ReadClips(const Value& doc, const std::string& file, std::string& error);
+    bool ReadClip(const Value& clip, const std::string& file, size_t index, std::string& error);
+    bool ReadStates(const Value& doc, const std::string& file, std::string& error);
+    bool ReadDefaultState(const Value& doc, const std::string& file, std::string& error);
+    bool ReadTransitions(const Value& doc, const std::string& file, std::string& error);
+
     std::string name_;
     std::string file_;
     std::vector<Parameter> parameters_;
