@@ -47,6 +47,145 @@ float Wrap360(float a) {
     return a < 0.0f ? a + 360.0f : a;
 }
 
+/// Adds the pieces of one image to the draw list: parts of its frame with the parts of its
+/// texture they show.
+struct ImagePieces {
+    RenderDevice& device;
+    const Texture& tex;
+    const Material& mat;
+    Frame f;
+    uint32_t rgba = 0;
+
+    /// The frame's part (u0, v0)..(u1, v1) showing the texture's part (tu0, tv0)..(tu1, tv1).
+    void Quad(float u0, float v0, float u1, float v1, float tu0, float tv0, float tu1, float tv1) const {
+        const Vec2 a = f.At(u0, v0);
+        const Vec2 b = f.At(u1, v0);
+        const Vec2 d = f.At(u0, v1);
+        const Vec2 e = f.At(u1, v1);
+        const Vertex q[4] = {{a.x, a.y, tu0, tv0, rgba}, {b.x, b.y, tu1, tv0, rgba}, {d.x, d.y, tu0, tv1, rgba},
+                             {e.x, e.y, tu1, tv1, rgba}};
+        device.AddQuad(tex, mat, q);
+    }
+    void Whole() const { Quad(0, 0, 1, 1, 0, 0, 1, 1); }
+    /// A triangle of the unit square, showing the same part of the texture.
+    void Triangle(const Vec2 (&t)[3]) const {
+        const Vec2 a = f.At(t[0].x, t[0].y);
+        const Vec2 b = f.At(t[1].x, t[1].y);
+        const Vec2 d = f.At(t[2].x, t[2].y);
+        // A triangle is a quad whose last corner repeats the third.
+        const Vertex q[4] = {{a.x, a.y, t[0].x, t[0].y, rgba}, {b.x, b.y, t[1].x, t[1].y, rgba},
+                             {d.x, d.y, t[2].x, t[2].y, rgba}, {d.x, d.y, t[2].x, t[2].y, rgba}};
+        device.AddQuad(tex, mat, q);
+    }
+};
+
+/// Fits a picture of sw x sh pixels inside the frame at its own shape, centred.
+void PreserveAspect(Frame& f, int sw, int sh) {
+    const float w = f.ex.Length();
+    const float h = f.ey.Length();
+    const float aspect = static_cast<float>(sw) / static_cast<float>(sh);
+    if (w > 0.0f && h > 0.0f) {
+        if (w / h > aspect) {
+            const float k = h * aspect / w;
+            f.origin = f.origin + f.ex * ((1.0f - k) * 0.5f);
+            f.ex = f.ex * k;
+        } else {
+            const float k = w / aspect / h;
+            f.origin = f.origin + f.ey * ((1.0f - k) * 0.5f);
+            f.ey = f.ey * k;
+        }
+    }
+}
+
+/// Tiles a picture of sw x sh pixels at its own size over a rectangle of `own` canvas units,
+/// from the bottom-left; the last tiles are cut. Without a size it stretches whole.
+void DrawTiled(const ImagePieces& pieces, Vec2 own, int sw, int sh) {
+    if (sw <= 0 || sh <= 0 || own.x <= 0.0f || own.y <= 0.0f) {
+        pieces.Whole();
+        return;
+    }
+    const float tu = static_cast<float>(sw) / kInterfacePixelsPerUnit / own.x;
+    const float tv = static_cast<float>(sh) / kInterfacePixelsPerUnit / own.y;
+    const int nu = std::min(kMostTiles, static_cast<int>(std::ceil(1.0f / tu - 1e-4f)));
+    const int nv = std::min(kMostTiles / std::max(1, nu), static_cast<int>(std::ceil(1.0f / tv - 1e-4f)));
+    for (int j = 0; j < nv; ++j) {
+        for (int i = 0; i < nu; ++i) {
+            const float u0 = static_cast<float>(i) * tu;
+            const float v0 = static_cast<float>(j) * tv;
+            const float u1 = std::min(1.0f, u0 + tu);
+            const float v1 = std::min(1.0f, v0 + tv);
+            pieces.Quad(u0, v0, u1, v1, 0, 0, (u1 - u0) / tu, (v1 - v0) / tv);
+        }
+    }
+}
+
+/// The radial fills: the part `amount` (0..1) of a quarter, half or full turn around a corner,
+/// an edge's middle or the centre, as a fan of triangles.
+void DrawRadialFill(const ImagePieces& pieces, const Image& image, float amount) {
+    const bool cw = image.fillClockwise;
+    Vec2 center{0.5f, 0.5f};
+    float inward = 90.0f;  // the direction into the picture from the origin
+    float span = 360.0f;
+    const int origin = std::clamp(image.fillOrigin, 0, 3);
+    if (image.fillMethod == FillMethod::Radial90) {
+        static constexpr Vec2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        static constexpr float kInward[4] = {45.0f, -45.0f, -135.0f, 135.0f};
+        center = kCorners[origin];
+        inward = kInward[origin];
+        span = 90.0f;
+    } else {
+        static constexpr Vec2 kEdges[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        static constexpr float kInward[4] = {90.0f, 0.0f, -90.0f, 180.0f};
+        inward = kInward[origin];
+        if (image.fillMethod == FillMethod::Radial180) {
+            center = kEdges[origin];
+            span = 180.0f;
+        }
+    }
+    // A fill of part of the span starts at one side of the origin and turns
+    // through the picture; a full turn starts facing the origin's edge.
+    float start = 0.0f;
+    if (image.fillMethod == FillMethod::Radial360) {
+        start = inward + 180.0f;
+    } else {
+        start = inward + (cw ? span * 0.5f : -span * 0.5f);
+    }
+    Vec2 fan[8][3];
+    const int n = UiPainter::RadialFan(center, start, (cw ? -span : span) * amount, fan);
+    for (int i = 0; i < n; ++i) pieces.Triangle(fan[i]);
+}
+
+/// A filled image: nothing, the whole, or the part FillAmount() by its fill method and origin.
+void DrawFilled(const ImagePieces& pieces, const Image& image) {
+    const float amount = image.FillAmount();
+    if (amount <= 0.0f) return;
+    if (amount >= 1.0f) {
+        pieces.Whole();
+        return;
+    }
+    switch (image.fillMethod) {
+        case FillMethod::Horizontal:
+            if (image.fillOrigin == Image::Right) {
+                pieces.Quad(1 - amount, 0, 1, 1, 1 - amount, 0, 1, 1);
+            } else {
+                pieces.Quad(0, 0, amount, 1, 0, 0, amount, 1);
+            }
+            break;
+        case FillMethod::Vertical:
+            if (image.fillOrigin == Image::Top) {
+                pieces.Quad(0, 1 - amount, 1, 1, 0, 1 - amount, 1, 1);
+            } else {
+                pieces.Quad(0, 0, 1, amount, 0, 0, 1, amount);
+            }
+            break;
+        case FillMethod::Radial90:
+        case FillMethod::Radial180:
+        case FillMethod::Radial360:
+            DrawRadialFill(pieces, image, amount);
+            break;
+    }
+}
+
 }  // namespace
 
 int UiPainter::RadialFan(Vec2 center, float startDegrees, float sweepDegrees, Vec2 (&out)[8][3]) {
@@ -106,139 +245,28 @@ void UiPainter::Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, fl
 }
 
 void UiPainter::DrawImage(RenderDevice& device, const Image& image, const Vec2 (&c)[4], uint32_t rgba) {
-    const Object& o = image.GetObject();
     Frame f{c[0], c[3] - c[0], c[1] - c[0]};
     const bool hasSprite = !image.sprite.empty();
     const Texture& tex = hasSprite ? device.Textures().Sprite(image.sprite) : device.Textures().White();
     int sw = 0;
     int sh = 0;
     if (hasSprite) SpriteCatalog::PixelSize(image.sprite, sw, sh);
-    const Material& mat = device.DefaultMaterial();
-
     if (image.preserveAspect && sw > 0 && sh > 0 && (image.type == ImageType::Simple || image.type == ImageType::Filled)) {
-        // Fit the picture inside the rectangle at its own shape, centred.
-        const float w = f.ex.Length();
-        const float h = f.ey.Length();
-        const float aspect = static_cast<float>(sw) / static_cast<float>(sh);
-        if (w > 0.0f && h > 0.0f) {
-            if (w / h > aspect) {
-                const float k = h * aspect / w;
-                f.origin = f.origin + f.ex * ((1.0f - k) * 0.5f);
-                f.ex = f.ex * k;
-            } else {
-                const float k = w / aspect / h;
-                f.origin = f.origin + f.ey * ((1.0f - k) * 0.5f);
-                f.ey = f.ey * k;
-            }
-        }
+        PreserveAspect(f, sw, sh);
     }
-    auto quad = [&](float u0, float v0, float u1, float v1, float tu0, float tv0, float tu1, float tv1) {
-        const Vec2 a = f.At(u0, v0);
-        const Vec2 b = f.At(u1, v0);
-        const Vec2 d = f.At(u0, v1);
-        const Vec2 e = f.At(u1, v1);
-        const Vertex q[4] = {{a.x, a.y, tu0, tv0, rgba}, {b.x, b.y, tu1, tv0, rgba}, {d.x, d.y, tu0, tv1, rgba},
-                             {e.x, e.y, tu1, tv1, rgba}};
-        device.AddQuad(tex, mat, q);
-    };
-    auto triangle = [&](const Vec2 (&t)[3]) {
-        const Vec2 a = f.At(t[0].x, t[0].y);
-        const Vec2 b = f.At(t[1].x, t[1].y);
-        const Vec2 d = f.At(t[2].x, t[2].y);
-        // A triangle is a quad whose last corner repeats the third.
-        const Vertex q[4] = {{a.x, a.y, t[0].x, t[0].y, rgba}, {b.x, b.y, t[1].x, t[1].y, rgba},
-                             {d.x, d.y, t[2].x, t[2].y, rgba}, {d.x, d.y, t[2].x, t[2].y, rgba}};
-        device.AddQuad(tex, mat, q);
-    };
+    const ImagePieces pieces{device, tex, device.DefaultMaterial(), f, rgba};
 
     switch (image.type) {
         case ImageType::Simple:
         case ImageType::Sliced:  // sprites carry no borders: a sliced image stretches whole
-            quad(0, 0, 1, 1, 0, 0, 1, 1);
+            pieces.Whole();
             break;
-        case ImageType::Tiled: {
-            const Vec2 own = Placement::SizeOf(o);
-            if (sw <= 0 || sh <= 0 || own.x <= 0.0f || own.y <= 0.0f) {
-                quad(0, 0, 1, 1, 0, 0, 1, 1);
-                break;
-            }
-            // Tiles at the picture's own size, from the bottom-left; the last ones cut.
-            const float tu = static_cast<float>(sw) / kInterfacePixelsPerUnit / own.x;
-            const float tv = static_cast<float>(sh) / kInterfacePixelsPerUnit / own.y;
-            const int nu = std::min(kMostTiles, static_cast<int>(std::ceil(1.0f / tu - 1e-4f)));
-            const int nv = std::min(kMostTiles / std::max(1, nu), static_cast<int>(std::ceil(1.0f / tv - 1e-4f)));
-            for (int j = 0; j < nv; ++j) {
-                for (int i = 0; i < nu; ++i) {
-                    const float u0 = static_cast<float>(i) * tu;
-                    const float v0 = static_cast<float>(j) * tv;
-                    const float u1 = std::min(1.0f, u0 + tu);
-                    const float v1 = std::min(1.0f, v0 + tv);
-                    quad(u0, v0, u1, v1, 0, 0, (u1 - u0) / tu, (v1 - v0) / tv);
-                }
-            }
+        case ImageType::Tiled:
+            DrawTiled(pieces, Placement::SizeOf(image.GetObject()), sw, sh);
             break;
-        }
-        case ImageType::Filled: {
-            const float amount = image.FillAmount();
-            if (amount <= 0.0f) break;
-            if (amount >= 1.0f) {
-                quad(0, 0, 1, 1, 0, 0, 1, 1);
-                break;
-            }
-            const bool cw = image.fillClockwise;
-            switch (image.fillMethod) {
-                case FillMethod::Horizontal:
-                    if (image.fillOrigin == Image::Right) {
-                        quad(1 - amount, 0, 1, 1, 1 - amount, 0, 1, 1);
-                    } else {
-                        quad(0, 0, amount, 1, 0, 0, amount, 1);
-                    }
-                    break;
-                case FillMethod::Vertical:
-                    if (image.fillOrigin == Image::Top) {
-                        quad(0, 1 - amount, 1, 1, 0, 1 - amount, 1, 1);
-                    } else {
-                        quad(0, 0, 1, amount, 0, 0, 1, amount);
-                    }
-                    break;
-                case FillMethod::Radial90:
-                case FillMethod::Radial180:
-                case FillMethod::Radial360: {
-                    Vec2 center{0.5f, 0.5f};
-                    float inward = 90.0f;  // the direction into the picture from the origin
-                    float span = 360.0f;
-                    const int origin = std::clamp(image.fillOrigin, 0, 3);
-                    if (image.fillMethod == FillMethod::Radial90) {
-                        static constexpr Vec2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-                        static constexpr float kInward[4] = {45.0f, -45.0f, -135.0f, 135.0f};
-                        center = kCorners[origin];
-                        inward = kInward[origin];
-                        span = 90.0f;
-                    } else {
-                        static constexpr Vec2 kEdges[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-                        static constexpr float kInward[4] = {90.0f, 0.0f, -90.0f, 180.0f};
-                        inward = kInward[origin];
-                        if (image.fillMethod == FillMethod::Radial180) {
-                            center = kEdges[origin];
-                            span = 180.0f;
-                        }
-                    }
-                    // A fill of part of the span starts at one side of the origin and turns
-                    // through the picture; a full turn starts facing the origin's edge.
-                    float start = 0.0f;
-                    if (image.fillMethod == FillMethod::Radial360) {
-                        start = inward + 180.0f;
-                    } else {
-                        start = inward + (cw ? span * 0.5f : -span * 0.5f);
-                    }
-                    Vec2 fan[8][3];
-                    const int n = RadialFan(center, start, (cw ? -span : span) * amount, fan);
-                    for (int i = 0; i < n; ++i) triangle(fan[i]);
-                    break;
-                }
-            }
+        case ImageType::Filled:
+            DrawFilled(pieces, image);
             break;
-        }
     }
 }
 
