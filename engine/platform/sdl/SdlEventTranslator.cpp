@@ -8,6 +8,49 @@
 
 namespace engine {
 
+namespace {
+
+// What the window's own events ask of the platform.
+void TranslateWindowEvent(const SDL_WindowEvent& window, WindowRequests& requests) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            requests.focusLost = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            requests.focusGained = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            requests.resized = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            requests.quit = true;
+            break;
+        default:
+            break;
+    }
+}
+
+// A key goes down by its SDL name (repeats are not new presses); a few keys also ask
+// things of the platform.
+void TranslateKeyDown(const SDL_KeyboardEvent& key, WindowRequests& requests) {
+    if (key.repeat != 0) return;
+    const char* name = SDL_GetKeyName(key.keysym.sym);
+    if (name && *name) Input::KeyPress(name);
+    const SDL_Keycode k = key.keysym.sym;
+    if (k == SDLK_F11) requests.toggleFullscreen = true;
+    if (k == SDLK_m) requests.toggleMute = true;
+    if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) requests.escape = true;
+}
+
+void TranslateKeyUp(const SDL_KeyboardEvent& key) {
+    const char* name = SDL_GetKeyName(key.keysym.sym);
+    if (name && *name) Input::KeyRelease(name);
+}
+
+}  // namespace
+
 void SdlEventTranslator::SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth, int pixelsHeight) {
     pointsWidth_ = std::max(1, pointsWidth);
     pointsHeight_ = std::max(1, pointsHeight);
@@ -68,102 +111,94 @@ void SdlEventTranslator::Translate(const SDL_Event& e, WindowRequests& requests)
             requests.focusGained = true;
             break;
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    requests.focusLost = true;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    requests.focusGained = true;
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    requests.resized = true;
-                    break;
-                case SDL_WINDOWEVENT_CLOSE:
-                    requests.quit = true;
-                    break;
-                default:
-                    break;
-            }
+            TranslateWindowEvent(e.window, requests);
             break;
 
-        case SDL_KEYDOWN: {
-            if (e.key.repeat != 0) break;
-            const char* name = SDL_GetKeyName(e.key.keysym.sym);
-            if (name && *name) Input::KeyPress(name);
-            const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_F11) requests.toggleFullscreen = true;
-            if (k == SDLK_m) requests.toggleMute = true;
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) requests.escape = true;
+        case SDL_KEYDOWN:
+            TranslateKeyDown(e.key, requests);
             break;
-        }
-        case SDL_KEYUP: {
-            const char* name = SDL_GetKeyName(e.key.keysym.sym);
-            if (name && *name) Input::KeyRelease(name);
+        case SDL_KEYUP:
+            TranslateKeyUp(e.key);
             break;
-        }
 
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // made by SDL from a touch
-            const Vec2 p = FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            Input::MouseMove(p);
-            if (mouseFinger_) Input::FingerMove(kMouseFinger, p);
+        case SDL_MOUSEMOTION:
+            OnMouseMotion(e);
             break;
-        }
-        case SDL_MOUSEBUTTONDOWN: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseButton_) break;
-            const Vec2 p = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            Input::MouseMove(p);
-            if (!InView(p)) break;
-            mouseButton_ = true;
-            Input::MousePress();
-            // The mouse is a finger only while no real finger is down.
-            if (fingers_.empty()) {
-                mouseFinger_ = true;
-                Input::FingerDown(kMouseFinger, p);
-            }
+        case SDL_MOUSEBUTTONDOWN:
+            OnMouseButtonDown(e);
             break;
-        }
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            const Vec2 p = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            Input::MouseMove(p);
-            if (mouseFinger_) Input::FingerUp(kMouseFinger, p);
-            if (mouseButton_) Input::MouseRelease();
-            mouseFinger_ = false;
-            mouseButton_ = false;
+        case SDL_MOUSEBUTTONUP:
+            OnMouseButtonUp(e);
             break;
-        }
 
-        case SDL_FINGERDOWN: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made by SDL from the mouse
-            if (FindFinger(e.tfinger.touchId, e.tfinger.fingerId)) break;
-            const Vec2 p = FromNormalized(e.tfinger.x, e.tfinger.y);
-            if (!InView(p)) break;
-            const int id = FreeFingerId();
-            fingers_.push_back({e.tfinger.fingerId, e.tfinger.touchId, id});
-            Input::FingerDown(id, p);
+        case SDL_FINGERDOWN:
+            OnFingerDown(e);
             break;
-        }
-        case SDL_FINGERMOTION: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            if (const Finger* f = FindFinger(e.tfinger.touchId, e.tfinger.fingerId)) {
-                Input::FingerMove(f->id, FromNormalized(e.tfinger.x, e.tfinger.y));
-            }
+        case SDL_FINGERMOTION:
+            OnFingerMotion(e);
             break;
-        }
-        case SDL_FINGERUP: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            Finger* f = FindFinger(e.tfinger.touchId, e.tfinger.fingerId);
-            if (!f) break;
-            Input::FingerUp(f->id, FromNormalized(e.tfinger.x, e.tfinger.y));
-            fingers_.erase(fingers_.begin() + (f - fingers_.data()));
+        case SDL_FINGERUP:
+            OnFingerUp(e);
             break;
-        }
         default:
             break;
     }
+}
+
+void SdlEventTranslator::OnMouseMotion(const SDL_Event& e) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // made by SDL from a touch
+    const Vec2 p = FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+    Input::MouseMove(p);
+    if (mouseFinger_) Input::FingerMove(kMouseFinger, p);
+}
+
+void SdlEventTranslator::OnMouseButtonDown(const SDL_Event& e) {
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseButton_) return;
+    const Vec2 p = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    Input::MouseMove(p);
+    if (!InView(p)) return;
+    mouseButton_ = true;
+    Input::MousePress();
+    // The mouse is a finger only while no real finger is down.
+    if (fingers_.empty()) {
+        mouseFinger_ = true;
+        Input::FingerDown(kMouseFinger, p);
+    }
+}
+
+void SdlEventTranslator::OnMouseButtonUp(const SDL_Event& e) {
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    const Vec2 p = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    Input::MouseMove(p);
+    if (mouseFinger_) Input::FingerUp(kMouseFinger, p);
+    if (mouseButton_) Input::MouseRelease();
+    mouseFinger_ = false;
+    mouseButton_ = false;
+}
+
+void SdlEventTranslator::OnFingerDown(const SDL_Event& e) {
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // made by SDL from the mouse
+    if (FindFinger(e.tfinger.touchId, e.tfinger.fingerId)) return;
+    const Vec2 p = FromNormalized(e.tfinger.x, e.tfinger.y);
+    if (!InView(p)) return;
+    const int id = FreeFingerId();
+    fingers_.push_back({e.tfinger.fingerId, e.tfinger.touchId, id});
+    Input::FingerDown(id, p);
+}
+
+void SdlEventTranslator::OnFingerMotion(const SDL_Event& e) {
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    if (const Finger* f = FindFinger(e.tfinger.touchId, e.tfinger.fingerId)) {
+        Input::FingerMove(f->id, FromNormalized(e.tfinger.x, e.tfinger.y));
+    }
+}
+
+void SdlEventTranslator::OnFingerUp(const SDL_Event& e) {
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    Finger* f = FindFinger(e.tfinger.touchId, e.tfinger.fingerId);
+    if (!f) return;
+    Input::FingerUp(f->id, FromNormalized(e.tfinger.x, e.tfinger.y));
+    fingers_.erase(fingers_.begin() + (f - fingers_.data()));
 }
 
 }  // namespace engine

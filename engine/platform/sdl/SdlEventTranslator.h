@@ -57,6 +57,13 @@ private:
     };
     Finger* FindFinger(int64_t device, int64_t sdlId);
     int FreeFingerId() const;
+    // The mouse's and the fingers' events, each of one SDL event type.
+    void OnMouseMotion(const SDL_Event& e);
+    void OnMouseButtonDown(const SDL_Event& e);
+    void OnMouseButtonUp(const SDL_Event& e);
+    void OnFingerDown(const SDL_Event& e);
+    void OnFingerMotion(const SDL_Event& e);
+    void OnFingerUp(const SDL_Event& e);
 
     int pointsWidth_ = 540;
     int pointsHeight_ = 960;
