@@ -95,7 +95,7 @@ void GameManager::AddWindowTutorial(const std::string& phrase, engine::Object* n
         engine::Log::Write("GameManager: AddWindowTutorial without a tutorial manager; \"" + phrase + "\" not queued");
         return;
     }
-    t->AddWindow(phrase, newGameobject, false, true, false, false, true);
+    t->AddWindow(phrase, newGameobject, {.withTouch = true, .newSystem = true});
 }
 
 void GameManager::Show() {

@@ -148,16 +148,18 @@ void TutorialManager::OnUpdate() {
 
 // --- Queue ------------------------------------------------------------------------------------
 
-void TutorialManager::AddWindow(const std::string& phrase, engine::Object* newGameobject, bool withAddListener,
-                                bool withTouch, bool square, bool withPause, bool newSystem) {
-    tutorialList.emplace_back(phrase, newGameobject, withAddListener, withTouch, square, withPause, newSystem);
+void TutorialManager::AddWindow(const std::string& phrase, engine::Object* newGameobject,
+                                TutorialWindowOptions options) {
+    options.instructions = phrase;
+    options.objective = newGameobject;
+    tutorialList.push_back(std::move(options));
 }
 
 void TutorialManager::AddWindowWithDelay(const std::string& phrase, engine::Object* newGameobject,
-                                         bool withAddListener, bool withTouch, bool square, bool withPause,
-                                         bool newSystem) {
-    StartRoutine(AddWindowCorroutine(
-        TutorialWindowOptions(phrase, newGameobject, withAddListener, withTouch, square, withPause, newSystem)));
+                                         TutorialWindowOptions options) {
+    options.instructions = phrase;
+    options.objective = newGameobject;
+    StartRoutine(AddWindowCorroutine(std::move(options)));
 }
 
 engine::Routine TutorialManager::AddWindowCorroutine(TutorialWindowOptions options) {
@@ -465,8 +467,17 @@ void TutorialManager::Show() {
     const TutorialWindowOptions w = tutorialList.front();
     tutorialList.pop_front();
 
-    engine::Image* membrane = Live(membranaImage);
     engine::Placement* rect = Live(membranaRect);
+    RaiseOverlay(w);
+    bool listening = false;
+    engine::Object* target = Live(w.objective);
+    const int q = target ? PointAtTarget(w, *target, rect, listening) : ShowWithoutTarget(rect);
+    ShowInstructions(w, q);
+    ScheduleAdvance(w, listening);
+}
+
+void TutorialManager::RaiseOverlay(const TutorialWindowOptions& w) {
+    engine::Image* membrane = Live(membranaImage);
     engine::Object* seller = Live(sellerFigure);
     if (membrane) membrane->SetSprite((w.square ? quadrate : circle).name);
     if (!isInTutorial) {
@@ -476,84 +487,96 @@ void TutorialManager::Show() {
         ChangeColor({1.0f, 1.0f, 1.0f, 1.0f});
     }
     Switch(showButton, w.withPause);
+}
 
-    int q = -1;
-    bool listening = false;
-    engine::Object* target = Live(w.objective);
-    if (!target) {
-        Switch(hand, false);
-        if (rect) {
-            rect->GetObject().SetLocalPosition({0.0f, 0.0f, 0.0f});
-            rect->GetObject().SetLocalScale({1.0f, 1.0f, 1.0f});
-        }
-        SetSellerScale(0.1f);
-        if (cuadrant != -1) SetSellerPosition(-1);
-        q = -1;
-    } else {
-        // Size and place the membrane over the target.
-        const engine::Vec2 s = SizeOf(*target);
-        engine::Vec3 at = ScreenPosition(*target);
-        at.z = 0.0f;
-        const float k = (w.square ? 0.005f : 0.0055f) / FocusScale();
-        if (rect) {
-            rect->GetObject().SetPosition(at);
-            rect->GetObject().SetLocalScale({s.x * k, s.y * k, 0.0f});
-        }
+int TutorialManager::ShowWithoutTarget(engine::Placement* rect) {
+    Switch(hand, false);
+    if (rect) {
+        rect->GetObject().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        rect->GetObject().SetLocalScale({1.0f, 1.0f, 1.0f});
+    }
+    SetSellerScale(0.1f);
+    if (cuadrant != -1) SetSellerPosition(-1);
+    return -1;
+}
 
-        if (w.withAddListener) {
-            isTutorialActive = false;
-            if (engine::Button* b = target->FindComponent<engine::Button>()) {
-                ListenOnce(*b);
-                listening = true;
-                if (w.newSystem) MoveIntoFocus(*target);
-            } else if (engine::Object* parent = target->Parent();
-                       parent && parent->FindComponent<engine::Button>()) {
-                ListenOnce(*parent->FindComponent<engine::Button>());
-                listening = true;
-                if (w.newSystem) MoveIntoFocus(*parent);
-            } else {
-                engine::Log::Write("TutorialManager: \"" + target->Name() +
-                                   "\" and its parent have no button; the window advances by a touch");
-            }
-        } else if (w.newSystem) {
-            MoveIntoFocus(*target);
-        }
-
-        q = GetCuadrant(target);
-        SetSellerScale(0.05f);
-
-        const bool left = q == 2 || q == 3;
-        if (engine::Object* h = Live(hand)) {
-            h->Switch(true);
-            h->SetPosition(at + engine::Vec3{(left ? 0.5f : -0.5f) * s.x, -0.25f * s.y, 0.0f});
-        }
-        if (engine::Animation* a = Live(handAnimation)) {
-            a->SetTrigger(left ? "rightIn" : "leftIn");
-            a->SetTrigger("in");
-        }
-
-        if (s.x > 0.15f * H()) {
-            Switch(hand, false);
-            SetSellerPosition(-1);
-            SetSellerScale(0.085f);
-            q = -1;
-        } else if (q != cuadrant) {
-            SetSellerPosition(q);
-        }
+int TutorialManager::PointAtTarget(const TutorialWindowOptions& w, engine::Object& target, engine::Placement* rect,
+                                   bool& listening) {
+    // Size and place the membrane over the target.
+    const engine::Vec2 s = SizeOf(target);
+    engine::Vec3 at = ScreenPosition(target);
+    at.z = 0.0f;
+    const float k = (w.square ? 0.005f : 0.0055f) / FocusScale();
+    if (rect) {
+        rect->GetObject().SetPosition(at);
+        rect->GetObject().SetLocalScale({s.x * k, s.y * k, 0.0f});
     }
 
-    if (!w.instructions.empty()) {
-        cuadrant = q;
-        SetCommentPosition(q);
-        SetSellerDirection(q);
-        if (engine::Text* t = Live(instructions)) t->SetText(w.instructions);
-        if (engine::Text* t = Live(instructionsReverse)) t->SetText(w.instructions);
-        SellerIsInScreen = true;
-    } else {
+    listening = ListenOrFocus(w, target);
+
+    int q = GetCuadrant(&target);
+    SetSellerScale(0.05f);
+    PointHand(at, s, q == 2 || q == 3);
+
+    if (s.x > 0.15f * H()) {
+        // A large target: no hand, and the guide waits below the left side.
+        Switch(hand, false);
+        SetSellerPosition(-1);
+        SetSellerScale(0.085f);
+        q = -1;
+    } else if (q != cuadrant) {
+        SetSellerPosition(q);
+    }
+    return q;
+}
+
+bool TutorialManager::ListenOrFocus(const TutorialWindowOptions& w, engine::Object& target) {
+    if (!w.withAddListener) {
+        if (w.newSystem) MoveIntoFocus(target);
+        return false;
+    }
+    isTutorialActive = false;
+    if (engine::Button* b = target.FindComponent<engine::Button>()) {
+        ListenOnce(*b);
+        if (w.newSystem) MoveIntoFocus(target);
+        return true;
+    }
+    if (engine::Object* parent = target.Parent(); parent && parent->FindComponent<engine::Button>()) {
+        ListenOnce(*parent->FindComponent<engine::Button>());
+        if (w.newSystem) MoveIntoFocus(*parent);
+        return true;
+    }
+    engine::Log::Write("TutorialManager: \"" + target.Name() +
+                       "\" and its parent have no button; the window advances by a touch");
+    return false;
+}
+
+void TutorialManager::PointHand(engine::Vec3 at, engine::Vec2 s, bool left) {
+    if (engine::Object* h = Live(hand)) {
+        h->Switch(true);
+        h->SetPosition(at + engine::Vec3{(left ? 0.5f : -0.5f) * s.x, -0.25f * s.y, 0.0f});
+    }
+    if (engine::Animation* a = Live(handAnimation)) {
+        a->SetTrigger(left ? "rightIn" : "leftIn");
+        a->SetTrigger("in");
+    }
+}
+
+void TutorialManager::ShowInstructions(const TutorialWindowOptions& w, int q) {
+    if (w.instructions.empty()) {
         cuadrant = -2;
         SellerIsInScreen = false;
+        return;
     }
+    cuadrant = q;
+    SetCommentPosition(q);
+    SetSellerDirection(q);
+    if (engine::Text* t = Live(instructions)) t->SetText(w.instructions);
+    if (engine::Text* t = Live(instructionsReverse)) t->SetText(w.instructions);
+    SellerIsInScreen = true;
+}
 
+void TutorialManager::ScheduleAdvance(const TutorialWindowOptions& w, bool listening) {
     const bool byClick = w.withAddListener && listening;
     if (byClick) {
         isTutorialActive = false;

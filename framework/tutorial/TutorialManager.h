@@ -74,12 +74,11 @@ public:
     /// The live manager, or nullptr.
     static TutorialManager* Instance() { return _instance; }
 
-    /// Queues a window (adding shows nothing).
-    void AddWindow(const std::string& phrase, engine::Object* newGameobject, bool withAddListener, bool withTouch,
-                   bool square, bool withPause, bool newSystem);
+    /// Queues a window (adding shows nothing) with the phrase as its instructions, the object (or none)
+    /// as its target, and the options' flags: `AddWindow(phrase, target, {.withTouch = true, .newSystem = true})`.
+    void AddWindow(const std::string& phrase, engine::Object* newGameobject, TutorialWindowOptions options);
     /// Queues the window 0.4 s of game time from now.
-    void AddWindowWithDelay(const std::string& phrase, engine::Object* newGameobject, bool withAddListener,
-                            bool withTouch, bool square, bool withPause, bool newSystem);
+    void AddWindowWithDelay(const std::string& phrase, engine::Object* newGameobject, TutorialWindowOptions options);
     /// Shows the next window, or sends the guide off between windows of different quadrants, or
     /// ends the tutorial when the queue is empty. Nothing while the guide returns to idle.
     void Show();
@@ -155,6 +154,26 @@ private:
     float FocusScale() const;
     /// Scales the guide to a fraction of the screen's height, whatever the canvas's scale.
     void SetSellerScale(float fractionOfHeight);
+
+    // The steps of Show() for the window just taken from the queue.
+    /// The membrane's sprite, the overlay raised for the first window, the show button.
+    void RaiseOverlay(const TutorialWindowOptions& w);
+    /// A window without a target: no hand, the membrane over the whole screen; its quadrant (-1).
+    int ShowWithoutTarget(engine::Placement* rect);
+    /// The membrane over the target, its click listened for or the target focused, the hand and
+    /// the guide placed; the window's quadrant. `listening` tells whether a button is listened to.
+    int PointAtTarget(const TutorialWindowOptions& w, engine::Object& target, engine::Placement* rect,
+                      bool& listening);
+    /// A click window listens to the target's button (or its parent's); with newSystem the button's
+    /// object moves into the focus canvas. True when a button is listened to.
+    bool ListenOrFocus(const TutorialWindowOptions& w, engine::Object& target);
+    /// Shows the hand beside a target of screen size `s` at `at`, on its left or right side.
+    void PointHand(engine::Vec3 at, engine::Vec2 s, bool left);
+    /// The speech bubble and the guide's facing for quadrant q, and the text; without a text the
+    /// guide counts as off screen.
+    void ShowInstructions(const TutorialWindowOptions& w, int q);
+    /// How the window advances (a click, a touch from 0.5 s on) and its pause after 0.5 s.
+    void ScheduleAdvance(const TutorialWindowOptions& w, bool listening);
 
     bool isIntouch = false;
     std::deque<TutorialWindowOptions> tutorialList;

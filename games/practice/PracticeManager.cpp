@@ -93,8 +93,8 @@ void PracticeManager::OnCounterEnded() {
     if (guide && !guided_ && tutorial && !tutorial->IsDestroyed()) {
         guided_ = true;
         waitingForGuide = true;
-        tutorial->AddWindow("Tap the star before the bar runs out!", target.get(), false, true, false, false, false);
-        tutorial->AddWindow("Need a break? Pause here.", pauseButton.get(), false, true, false, false, true);
+        tutorial->AddWindow("Tap the star before the bar runs out!", target.get(), {.withTouch = true});
+        tutorial->AddWindow("Need a break? Pause here.", pauseButton.get(), {.withTouch = true, .newSystem = true});
         tutorial->Show();
         engine::Log::Write("practice: guide");
         return;

@@ -82,7 +82,8 @@ protected:
     }
     void Window(const std::string& text, engine::Object* target, bool listener, bool touch, bool pause = false,
                 bool focus = false) {
-        T().AddWindow(text, target, listener, touch, false, pause, focus);
+        T().AddWindow(text, target,
+                      {.withAddListener = listener, .withTouch = touch, .withPause = pause, .newSystem = focus});
     }
     /// Runs frames until the guide says the text (the guide may first have to leave the screen).
     void WaitFor(const std::string& text) {
