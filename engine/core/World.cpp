@@ -466,6 +466,7 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
         return nullptr;
     }
     pendingScene_ = std::move(data);
+    if (pendingLoad_) pendingLoad_->replaced_ = true;  // it will never activate: its holder may drop it
     pendingLoad_ = std::make_shared<SceneLoad>();
     pendingLoad_->name_ = std::string(name);
     pendingLoad_->allowActivation_ = false;

@@ -23,6 +23,8 @@ public:
     bool AllowSceneActivation() const { return allowActivation_; }
     void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
     const std::string& SceneName() const { return name_; }
+    /// A later load (by any path) took this one's place: it will never activate.
+    bool IsReplaced() const { return replaced_; }
 
 private:
     friend class World;
@@ -31,6 +33,7 @@ private:
     bool done_ = false;
     bool allowActivation_ = true;
     bool ready_ = false;
+    bool replaced_ = false;
 };
 
 /// The scene graph and the lifecycle: owns the scenes and their objects, runs the

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -57,6 +58,15 @@ struct EnumNames {
 template <typename T, typename Enable = void>
 struct FieldCodec;
 
+namespace detail {
+/// A number as written in a refusal ("1e+300", "2.5").
+inline std::string NumberText(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", d);
+    return buf;
+}
+}  // namespace detail
+
 template <>
 struct FieldCodec<bool> {
     static const char* TypeName() { return "bool"; }
@@ -75,7 +85,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         const double d = v.AsNumber();
         if (d != std::floor(d)) return (err = "expected an integer, found a fraction", false);
         if (d < static_cast<double>(std::numeric_limits<T>::lowest()) || d > static_cast<double>(std::numeric_limits<T>::max())) {
-            return (err = "value " + std::to_string(v.AsInt()) + " is out of range" +
+            return (err = "value " + (v.IsInt() ? std::to_string(v.AsInt()) : detail::NumberText(d)) + " is out of range" +
                               (std::is_unsigned_v<T> && d < 0 ? " (must be 0 or more)" : ""),
                     false);
         }

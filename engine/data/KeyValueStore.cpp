@@ -1,10 +1,10 @@
 #include "engine/data/KeyValueStore.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/data/Log.h"
 
@@ -31,6 +31,30 @@ std::string KeyValueStore::FilePath() {
     return dir + "/store.txt";
 }
 
+namespace {
+
+/// "key value" with a whole int value and nothing else on the line but spaces; false for a
+/// blank line, a key alone, a value that is not a whole int ("12x34", "1.5") or beyond int range.
+bool ParseLine(std::string_view line, std::string& key, int& value) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    size_t i = 0;
+    while (i < line.size() && space(line[i])) ++i;
+    const size_t keyStart = i;
+    while (i < line.size() && !space(line[i])) ++i;
+    if (i == keyStart) return false;
+    key.assign(line.substr(keyStart, i - keyStart));
+    while (i < line.size() && space(line[i])) ++i;
+    size_t end = line.size();
+    while (end > i && space(line[end - 1])) --end;
+    if (i == end) return false;
+    const auto [ptr, ec] = std::from_chars(line.data() + i, line.data() + end, value);
+    return ec == std::errc() && ptr == line.data() + end;
+}
+
+bool gSaveFailed = false;
+
+}  // namespace
+
 void KeyValueStore::EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
@@ -47,16 +71,14 @@ void KeyValueStore::EnsureLoaded() {
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        if (line.empty()) continue;
-        std::istringstream ls(line);
         std::string key;
-        long long v = 0;
-        if (!(ls >> key >> v) || v < INT32_MIN || v > INT32_MAX) {
-            Log::Write("store: " + path + ":" + std::to_string(lineNo) + " is unreadable; using defaults");
-            values_.clear();
-            return;
+        int value = 0;
+        if (!ParseLine(line, key, value)) {
+            // One bad line costs only itself: every key that reads stays.
+            if (!line.empty()) Log::Write("store: " + path + ":" + std::to_string(lineNo) + " is unreadable; skipped");
+            continue;
         }
-        values_[key] = static_cast<int>(v);
+        values_[key] = value;
     }
 }
 
@@ -76,7 +98,7 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
     // Keys are single words in the file.
     std::string k(key);
     for (char& c : k) {
-        if (c == ' ' || c == '\n' || c == '\t') c = '_';
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') c = '_';
     }
     values_[k] = value;
 }
@@ -87,15 +109,23 @@ bool KeyValueStore::Save() {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     const std::filesystem::path tmp = path.string() + ".tmp";
+    bool written = false;
     {
         std::ofstream out(tmp, std::ios::trunc);
-        if (!out) return false;
-        for (const auto& [k, v] : values_) out << k << ' ' << v << '\n';
-        out.flush();
-        if (!out) return false;
+        if (out) {
+            for (const auto& [k, v] : values_) out << k << ' ' << v << '\n';
+            out.flush();
+            written = static_cast<bool>(out);
+        }
     }
-    std::filesystem::rename(tmp, path, ec);
-    return !ec;
+    if (written) std::filesystem::rename(tmp, path, ec);
+    const bool ok = written && !ec;
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        if (!gSaveFailed) Log::Write("store: cannot write " + path.string() + "; progress is not saved");
+    }
+    gSaveFailed = !ok;
+    return ok;
 }
 
 void KeyValueStore::Reset() {

@@ -72,7 +72,13 @@ bool ParseObject(const Value& v, const std::string& file, const std::string& par
     if (tmplName) {
         if (!tmplName->IsString()) return (error = where + "?: template: expected a template name", false);
         const ObjectTemplate* t = SceneLoader::Template(tmplName->AsString(), error);
-        if (!t) return false;
+        if (!t) {
+            // Name the scene and the object that asked, then what is wrong with the template.
+            const Value* own = v.Get("name");
+            const std::string who = own && own->IsString() ? own->AsString() : tmplName->AsString();
+            error = where + who + ": template \"" + tmplName->AsString() + "\": " + error;
+            return false;
+        }
         out = t->root;
     }
     const Value* name = v.Get("name");
@@ -126,6 +132,28 @@ bool ParseObject(const Value& v, const std::string& file, const std::string& par
         } else {
             return (error = at + "unknown key \"" + key + "\"" + RenamedNames::Hint(key), false);
         }
+    }
+    return true;
+}
+
+/// Refuses a hierarchy deeper than kMaxObjectDepth (templates inside templates can stack up
+/// beyond what one file's nesting allows), naming the path where it goes too deep.
+bool CheckDepth(const ObjectData& root, const std::string& file, std::string& error) {
+    struct Level {
+        const ObjectData* object;
+        size_t depth;
+        std::string path;
+    };
+    std::vector<Level> stack{{&root, 1, root.name}};
+    while (!stack.empty()) {
+        Level l = std::move(stack.back());
+        stack.pop_back();
+        if (l.depth > SceneLoader::kMaxObjectDepth) {
+            error = file + ": " + l.path + ": objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) +
+                    " levels";
+            return false;
+        }
+        for (const ObjectData& c : l.object->children) stack.push_back({&c, l.depth + 1, l.path + "/" + c.name});
     }
     return true;
 }
@@ -230,6 +258,7 @@ std::unique_ptr<SceneData> SceneLoader::ParseScene(std::string_view name, std::s
     for (const Value& o : objects->Items()) {
         ObjectData od;
         if (!ParseObject(o, data->file, "", od, error)) return nullptr;
+        if (!CheckDepth(od, data->file, error)) return nullptr;
         data->roots.push_back(std::move(od));
     }
     return data;
@@ -336,7 +365,7 @@ const ObjectTemplate* SceneLoader::Template(std::string_view name, std::string& 
     TemplatesLoading().insert(t->name);
     const bool ok = ParseObject(t->document, file, "", t->root, error);
     TemplatesLoading().erase(t->name);
-    if (!ok) return nullptr;
+    if (!ok || !CheckDepth(t->root, file, error)) return nullptr;
     // Build once, dormant, to check every field and reference now rather than at the first copy.
     if (World* w = World::CurrentOrNull()) {
         std::vector<std::unique_ptr<Object>> probe;

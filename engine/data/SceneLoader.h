@@ -18,6 +18,10 @@ class World;
 /// required references. Errors name the file, the object path and the field.
 class SceneLoader {
 public:
+    /// Deepest object hierarchy a scene or template may hold (templates used inside templates
+    /// included); JSON nesting is limited besides (kMaxJsonDepth in Value.h).
+    static constexpr size_t kMaxObjectDepth = 48;
+
     /// The folder holding scenes/, templates/, data/ ...
     static const std::string& AssetDir();
     static void SetAssetDir(std::string dir);

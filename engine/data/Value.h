@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,7 +32,14 @@ public:
     bool IsObject() const { return kind_ == Kind::Object; }
 
     bool AsBool() const { return b_; }
-    int64_t AsInt() const { return kind_ == Kind::Int ? i_ : static_cast<int64_t>(f_); }
+    /// The number as a whole number; a fraction is cut towards zero and a value beyond the range
+    /// of int64_t is clamped to it (the conversion itself would be undefined).
+    int64_t AsInt() const {
+        if (kind_ == Kind::Int) return i_;
+        if (!(f_ > -9.2e18)) return f_ != f_ ? 0 : std::numeric_limits<int64_t>::min();
+        if (!(f_ < 9.2e18)) return std::numeric_limits<int64_t>::max();
+        return static_cast<int64_t>(f_);
+    }
     double AsNumber() const { return kind_ == Kind::Int ? static_cast<double>(i_) : f_; }
     const std::string& AsString() const { return s_; }
 
@@ -65,7 +73,12 @@ private:
     std::vector<std::pair<std::string, Value>> members_;
 };
 
+/// Deepest nesting of lists and objects that ParseJson accepts.
+inline constexpr size_t kMaxJsonDepth = 128;
+
 /// Parses JSON text; on failure returns false and fills error with "line:column: reason".
+/// Refused besides malformed text: nesting deeper than kMaxJsonDepth, and numbers beyond the
+/// range of a float (about 3.4e38).
 bool ParseJson(std::string_view text, Value& out, std::string& error);
 
 }  // namespace engine

@@ -3,21 +3,38 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/data/Log.h"
+#include "engine/math/Numbers.h"
 
 namespace engine {
 
 namespace {
 bool Same(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
 bool BodyPose::Moved(const Object& o) const {
+    if (held) return Finite(o.Position());  // held at the last good pose until the object is finite again
     return !(o.Position() == position) || !Same(o.Rotation(), rotation);
 }
 
 void BodyPose::Capture(const Object& o) {
-    position = o.Position();
-    rotation = o.Rotation();
-    angle = AngleOf(rotation);
+    const Vec3 p = o.Position();
+    const Quat r = o.Rotation();
+    const float a = AngleOf(r);
+    if (!Finite(p) || !std::isfinite(a) || !std::isfinite(r.w)) {
+        // Box2D cannot take it (its checks abort): the body stays at its last good pose.
+        if (!held) {
+            Log::Write("physics: " + o.Path() + " has a world pose that is not finite; its body stays at (" +
+                       Numbers::Format(position.x, "0.#") + ", " + Numbers::Format(position.y, "0.#") + ")");
+        }
+        held = true;
+        return;
+    }
+    held = false;
+    position = p;
+    rotation = r;
+    angle = a;
     base = AboutZ(-angle) * rotation;
 }
 

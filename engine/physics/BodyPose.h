@@ -15,10 +15,13 @@ struct BodyPose {
     Quat base{};
     /// The turn about the world z axis, in radians.
     float angle = 0.0f;
+    /// The object's world pose was not finite at the last capture: the pose above is the last good one.
+    bool held = false;
 
     /// True when the object's world pose differs from the one recorded.
     bool Moved(const Object& o) const;
-    /// Records the object's current world pose and derives the body angle from it.
+    /// Records the object's current world pose and derives the body angle from it. A pose that is
+    /// not finite is not taken (logged once): the last good one stays.
     void Capture(const Object& o);
     /// Records the pose after the object was moved to follow the body.
     void Follow(const Object& o, float bodyAngle);

@@ -103,6 +103,10 @@ void Shape2D::CreateFixtures() {
     fixtures_.clear();
     ShapeBuilder builder(*this, *body, fixtures_);
     BuildShapes(builder);
+    if (builder.BeyondReach() > 0) {
+        Log::Write("physics: " + GetObject().Path() + ": a shape is not finite or reaches beyond " +
+                   std::to_string(static_cast<int>(ShapeBuilder::kReach)) + " units; left out");
+    }
     placement_ = ShapePlacement();
     if (body_) body_->ApplyMass();
 }

@@ -31,14 +31,25 @@ void ShapeBuilder::Create(const b2Shape& shape) {
     out_.push_back(body_.CreateFixture(&def_));
 }
 
+bool ShapeBuilder::InReach(b2Vec2 p) {
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kReach && std::fabs(p.y) <= kReach) return true;
+    ++beyondReach_;
+    return false;
+}
+
 void ShapeBuilder::AddCircle(Vec2 centre, float radius) {
     const float r = radius * radiusScale_;
-    if (!(r > b2_linearSlop * 0.5f) || !std::isfinite(r)) {
+    const b2Vec2 p = ToBody(centre);
+    if (!InReach(p) || !InReach(b2Vec2(r, 0.0f))) {
+        ++skipped_;
+        return;
+    }
+    if (!(r > b2_linearSlop * 0.5f)) {
         ++skipped_;
         return;
     }
     b2CircleShape circle;
-    circle.m_p = ToBody(centre);
+    circle.m_p = p;
     circle.m_radius = r;
     Create(circle);
 }
@@ -56,7 +67,13 @@ void ShapeBuilder::AddConvex(const Vec2* points, size_t count) {
         return;
     }
     b2Vec2 v[b2_maxPolygonVertices];
-    for (size_t i = 0; i < count; ++i) v[i] = ToBody(points[i]);
+    for (size_t i = 0; i < count; ++i) {
+        v[i] = ToBody(points[i]);
+        if (!InReach(v[i])) {
+            ++skipped_;
+            return;
+        }
+    }
     // Box2D gives up on points closer than its slop and on flat polygons: leave such shapes out.
     float area = 0.0f;
     for (size_t i = 0; i < count; ++i) {
@@ -82,6 +99,10 @@ void ShapeBuilder::AddConvex(const Vec2* points, size_t count) {
 void ShapeBuilder::AddEdge(Vec2 a, Vec2 b) {
     const b2Vec2 pa = ToBody(a);
     const b2Vec2 pb = ToBody(b);
+    if (!InReach(pa) || !InReach(pb)) {
+        ++skipped_;
+        return;
+    }
     if (!(b2DistanceSquared(pa, pb) > b2_linearSlop * b2_linearSlop)) {
         ++skipped_;
         return;

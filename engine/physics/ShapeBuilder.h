@@ -28,6 +28,10 @@ public:
     void AddEdge(Vec2 a, Vec2 b);
     /// Shapes left out because they were too small.
     int Skipped() const { return skipped_; }
+    /// Shapes left out because a point or radius was not finite or beyond kReach units from the
+    /// body (Box2D's mass and contact sums overflow there and its checks abort).
+    int BeyondReach() const { return beyondReach_; }
+    static constexpr float kReach = 1.0e5f;
 
 private:
     b2Vec2 ToBody(Vec2 local) const;
@@ -39,7 +43,9 @@ private:
     std::vector<b2Fixture*>& out_;
     b2FixtureDef def_{};
     float radiusScale_ = 1.0f;
+    bool InReach(b2Vec2 p);
     int skipped_ = 0;
+    int beyondReach_ = 0;
 };
 
 }  // namespace engine

@@ -72,6 +72,7 @@ void CharTransition::Trigger(const char* name) {
 }
 
 void CharTransition::ActiveSceneIntroTransition(const std::string& transitionFigure, const std::string& _scene) {
+    if (changePending_ && asyncOperation && asyncOperation->IsReplaced()) DropReplacedChange();
     if (changePending_) {
         engine::Log::Write("CharTransition: a change to \"" + _scene + "\" was asked for while one is under way; ignored");
         return;
@@ -115,7 +116,21 @@ engine::Routine CharTransition::AsynchronousLoad(std::string slug) {
     while (!asyncOperation->IsDone() && !(asyncOperation->Progress() > 0.85f)) co_await engine::NextFrame();
 }
 
+void CharTransition::DropReplacedChange() {
+    // A scene was loaded by another path (a restart at once) while this change waited: it would
+    // never activate, and holding it would refuse every later change for good.
+    engine::Log::Write("CharTransition: the load of \"" + asyncOperation->SceneName() + "\" was replaced by another");
+    CancelCalls("ActiveTransitionWait");
+    StopAllRoutines();
+    asyncOperation.reset();
+    changePending_ = false;
+}
+
 void CharTransition::ActiveTransitionWait() {
+    if (asyncOperation && asyncOperation->IsReplaced()) {
+        DropReplacedChange();
+        return;
+    }
     if (!asyncOperation) return;
     asyncOperation->SetAllowSceneActivation(true);
     StartRoutine(AwaitActivation());

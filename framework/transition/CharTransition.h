@@ -69,6 +69,8 @@ private:
     std::string scene;
     std::shared_ptr<engine::SceneLoad> asyncOperation;
     bool changePending_ = false;
+    /// Forgets a change whose load was replaced by a load from another path.
+    void DropReplacedChange();
 };
 
 }  // namespace Kestro::UI

@@ -29,10 +29,10 @@ TEST_F(KeyValueStoreTest, AbsentKeysReadTheDefaultAndWrittenKeysSurviveAReload) 
     EXPECT_EQ(testing_support::ReadText(dir_ + "/store.txt"), "Valvebash 42\n");
 }
 
-TEST_F(KeyValueStoreTest, AnUnreadableFileGivesDefaultsAndALogLine) {
+TEST_F(KeyValueStoreTest, AnUnreadableLineGivesTheDefaultAndALogLine) {
     std::ofstream(dir_ + "/store.txt") << "Valvebash forty-two\n";
     EXPECT_EQ(engine::KeyValueStore::GetInt("Valvebash", 0), 0);
-    EXPECT_TRUE(Logged("is unreadable; using defaults"));
+    EXPECT_TRUE(Logged("store.txt:1 is unreadable; skipped"));
 }
 
 }  // namespace
