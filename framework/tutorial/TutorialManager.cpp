@@ -461,6 +461,8 @@ void TutorialManager::Show() {
     if (!tutorialList.empty() && SellerIsInScreen &&
         GetCuadrant(tutorialList.front().objective.get()) != cuadrant) {
         SellerIsInScreen = false;
+        // The window being left lets no touch switch of its own come on while the guide is away.
+        if (!resuming_) CancelCalls("EnableTutorial");
         ReturnIdlePosition();
         return;
     }

@@ -275,18 +275,32 @@ TEST_F(TutorialManagerTest, StaleDelayedCallsAreCancelled) {
 }
 
 TEST_F(TutorialManagerTest, AWindowWithoutAdvanceFlagsKeepsNoEarlierTouchSwitch) {
-    // A touch window replaced at once by one that asks for nothing: the first one's switch, due
-    // 0.5 s later, must not let a touch end the tutorial.
-    Window("touch me", nullptr, false, true);
-    Window("just read", nullptr, false, false);
-    T().Show();
-    T().Show();
-    EXPECT_EQ(Said(), "just read");
-    Frames(60);
-    EXPECT_FALSE(T().IsTutorialActive());
-    Touch();
-    EXPECT_TRUE(T().IsInTutorial());
-    EXPECT_EQ(Said(), "just read");
+    // A touch window replaced before its 0.5 s by one that asks for nothing, in the same quadrant
+    // or in another (the guide leaves first, and the switch falls due while it is away): the first
+    // window's switch must not let a touch end the tutorial.
+    const struct {
+        const char* name;
+        engine::Object* first;
+        engine::Object* second;
+        int framesBetween;
+    } cases[] = {{"same quadrant", nullptr, nullptr, 0},
+                 {"another quadrant", Find("Game/Play"), Find("Game/Panel/Label"), 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window("touch me", c.first, false, true);
+        Window("just read", c.second, false, false);
+        T().Show();
+        Frames(c.framesBetween);
+        T().Show();
+        WaitFor("just read");
+        Frames(60);
+        EXPECT_FALSE(T().IsTutorialActive());
+        Touch();
+        EXPECT_TRUE(T().IsInTutorial());
+        EXPECT_EQ(Said(), "just read");
+        T().Show();  // the end
+        ASSERT_FALSE(T().IsInTutorial());
+    }
     // After a pause, the pause's own switch still lets a touch go on from such a window.
     Window("paused", nullptr, false, false, true);
     Window("read on", nullptr, false, false);
