@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -190,10 +190,15 @@ TEST_F(ValvebashDataTest, TheTutorialPictureAsksForTheTapsOfTheFirstThief) {
     ASSERT_GT(hits, 0) << first;
 
     ASSERT_TRUE(engine::SceneLoader::ReadFile(dir + "/art/UI/Tutorial/tutorialValvebash.svg", text));
-    const std::regex badge(">x([0-9]+)</text>");
+    // Every text "x<digits>" in the picture is the badge (drawn twice: outline and fill).
     int badges = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), badge); it != std::sregex_iterator(); ++it, ++badges) {
-        EXPECT_EQ(std::stoi((*it)[1].str()), hits) << first;
+    for (size_t at = text.find(">x"); at != std::string::npos; at = text.find(">x", at + 2)) {
+        const size_t digits = at + 2;
+        size_t end = digits;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end == digits || text.compare(end, 7, "</text>") != 0) continue;
+        EXPECT_EQ(std::stoi(text.substr(digits, end - digits)), hits) << first;
+        ++badges;
     }
     EXPECT_GT(badges, 0);
 }
