@@ -26,6 +26,8 @@ World::World() : persistent_(std::make_unique<Scene>("KeepAcrossScenes")), activ
     startScratch_.reserve(1024);
     destroyQueue_.reserve(256);
     destroyComponentQueue_.reserve(64);
+    destroyScratch_.reserve(256);
+    destroyComponentScratch_.reserve(64);
 }
 
 World::~World() {
@@ -194,6 +196,11 @@ size_t World::ActiveComponentCount() const {
     return n;
 }
 
+size_t World::DestroyQueueCapacity() const {
+    return std::min({destroyQueue_.capacity(), destroyScratch_.capacity(), destroyComponentQueue_.capacity(),
+                     destroyComponentScratch_.capacity()});
+}
+
 void World::EndOfFrame() {
     FlushDestroy();
     if (switchAtEndOfFrame_) SwitchScene();
@@ -346,9 +353,13 @@ void World::DestroyNow(Object* o) {
 }
 
 void World::FlushDestroy() {
-    // Destruction may queue more destruction: run until quiet.
+    // Destruction may queue more destruction: run until quiet. Each pass works on a scratch list
+    // swapped with the queue, and both keep their room, so a frame that destroys allocates nothing.
+    // A flush asked for from inside a destruction step leaves the work to the running one.
+    if (flushingDestroy_) return;
+    flushingDestroy_ = true;
     while (!destroyComponentQueue_.empty() || !destroyQueue_.empty()) {
-        std::vector<Component*> comps;
+        std::vector<Component*>& comps = destroyComponentScratch_;
         comps.swap(destroyComponentQueue_);
         for (Component* c : comps) {
             if (!c->life_->alive) continue;
@@ -362,14 +373,17 @@ void World::FlushDestroy() {
                 }
             }
         }
-        std::vector<Object*> objs;
+        comps.clear();
+        std::vector<Object*>& objs = destroyScratch_;
         objs.swap(destroyQueue_);
         for (Object* o : objs) {
             if (!o->life_->alive) continue;
             // A descendant of an object destroyed earlier in this list is gone already.
             DestroyNow(o);
         }
+        objs.clear();
     }
+    flushingDestroy_ = false;
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](const Ref<Component>& r) { return !r; }),
                       startQueue_.end());
 }

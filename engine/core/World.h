@@ -93,6 +93,9 @@ public:
     /// Moves on whenever an object is placed in the hierarchy or destroyed, or a component is
     /// added or destroyed: a lookup along the hierarchy cached at one value still holds.
     uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+    /// Room kept for the objects and the components destroyed at the end of a frame (the least that
+    /// any of its lists keeps): a frame that destroys no more than this allocates nothing for it.
+    size_t DestroyQueueCapacity() const;
 
     // Used by Object and Component.
     void OnActiveChanged(Object& o);
@@ -130,6 +133,9 @@ private:
     std::vector<Ref<Component>> startScratch_;
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
+    std::vector<Object*> destroyScratch_;              // the pass being destroyed (swapped with the queue)
+    std::vector<Component*> destroyComponentScratch_;
+    bool flushingDestroy_ = false;
 
     std::unique_ptr<SceneData> pendingScene_;
     std::shared_ptr<SceneLoad> pendingLoad_;

@@ -28,6 +28,8 @@ constexpr float kPauseDelay = 0.5f;
 constexpr float kResumeTouchDelay = 0.1f;
 constexpr float kAddDelay = 0.4f;
 constexpr float kDepth = -100.0f;
+constexpr float kWorldSizeFactor = 300.0f;  // a world target's size: its rendered bounds times this
+constexpr float kLargeTarget = 0.15f;      // a target wider than this share of the screen's height is large
 
 float W() { return static_cast<float>(engine::Input::ScreenWidth()); }
 float H() { return static_cast<float>(engine::Input::ScreenHeight()); }
@@ -226,7 +228,9 @@ void TutorialManager::DisablePause() {
     engine::Time::SetTimeScale(1.0f);
     if (engine::Trace::Enabled()) engine::Trace::Write("resume", GetObject().Name());
     CallLater("EnableTutorial", kResumeTouchDelay);
+    resuming_ = true;
     Show();
+    resuming_ = false;
     OnResume();
 }
 
@@ -417,19 +421,21 @@ engine::Vec3 TutorialManager::ScreenPosition(const engine::Object& o) {
     return p;
 }
 
-engine::Vec2 TutorialManager::SizeOf(const engine::Object& o) {
+engine::Vec2 TutorialManager::MeasureOf(const engine::Object& o) {
     if (IsInterface(o)) {
         const engine::Canvas* canvas = engine::Canvas::Of(o);
         return engine::Placement::SizeOf(o) * (canvas ? canvas->ScaleFactor() : 1.0f);
     }
-    // A world object: the screen size of what it draws.
+    // A world object: the size of its rendered bounds, in world units.
     const engine::Renderer* r = o.FindComponent<engine::Renderer>();
-    const engine::Camera* cam = engine::Camera::Main();
-    if (!r || !cam) return {};
-    const engine::Bounds b = r->GetBounds();
-    const engine::Vec3 lo = cam->WorldToScreen(b.Min());
-    const engine::Vec3 hi = cam->WorldToScreen(b.Max());
-    return {std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
+    if (!r) return {};
+    const engine::Vec3 size = r->GetBounds().size;
+    return {size.x, size.y};
+}
+
+engine::Vec2 TutorialManager::SizeOf(const engine::Object& o) {
+    const engine::Vec2 m = MeasureOf(o);
+    return IsInterface(o) ? m : m * kWorldSizeFactor;
 }
 
 float TutorialManager::FocusScale() const {
@@ -457,6 +463,8 @@ void TutorialManager::Show() {
     if (!tutorialList.empty() && SellerIsInScreen &&
         GetCuadrant(tutorialList.front().objective.get()) != cuadrant) {
         SellerIsInScreen = false;
+        // The window being left lets no touch switch of its own come on while the guide is away.
+        if (!resuming_) CancelCalls("EnableTutorial");
         ReturnIdlePosition();
         return;
     }
@@ -502,11 +510,14 @@ int TutorialManager::ShowWithoutTarget(engine::Placement* rect) {
 
 int TutorialManager::PointAtTarget(const TutorialWindowOptions& w, engine::Object& target, engine::Placement* rect,
                                    bool& listening) {
-    // Size and place the membrane over the target.
+    // Size and place the membrane over the target. An interface element's size is in screen
+    // pixels, so the focus canvas's scale is taken out; a world target's size is not a screen
+    // measure and goes on as it is.
+    const bool world = !IsInterface(target);
     const engine::Vec2 s = SizeOf(target);
     engine::Vec3 at = ScreenPosition(target);
     at.z = 0.0f;
-    const float k = (w.square ? 0.005f : 0.0055f) / FocusScale();
+    const float k = (w.square ? 0.005f : 0.0055f) / (world ? 1.0f : FocusScale());
     if (rect) {
         rect->GetObject().SetPosition(at);
         rect->GetObject().SetLocalScale({s.x * k, s.y * k, 0.0f});
@@ -518,7 +529,7 @@ int TutorialManager::PointAtTarget(const TutorialWindowOptions& w, engine::Objec
     SetSellerScale(0.05f);
     PointHand(at, s, q == 2 || q == 3);
 
-    if (s.x > 0.15f * H()) {
+    if (MeasureOf(target).x > kLargeTarget * H()) {
         // A large target: no hand, and the guide waits below the left side.
         Switch(hand, false);
         SetSellerPosition(-1);
@@ -585,6 +596,10 @@ void TutorialManager::ScheduleAdvance(const TutorialWindowOptions& w, bool liste
         isTutorialActive = false;
         CancelCalls("EnableTutorial");
         CallLater("EnableTutorial", kTouchDelay);
+    } else if (!resuming_) {
+        // A window that asks for no touches of its own keeps none an earlier window asked for: only
+        // the touch switch of the pause that just ended (DisablePause) is meant for it.
+        CancelCalls("EnableTutorial");
     }
     CancelCalls("ActivePause");
     if (w.withPause) CallLater("ActivePause", kPauseDelay);

@@ -148,8 +148,12 @@ private:
     static bool IsInterface(const engine::Object& o);
     /// Screen pixels of an object: an interface element's position, a world object's camera point.
     static engine::Vec3 ScreenPosition(const engine::Object& o);
-    /// Screen size in pixels: an interface element's rectangle, a world object's drawn bounds through the camera.
+    /// A target's size for the membrane and the hand: an interface element's rectangle in screen
+    /// pixels; a world object's rendered bounds (world units) times 300.
     static engine::Vec2 SizeOf(const engine::Object& o);
+    /// The size the large-target test reads: the rectangle in screen pixels, or the rendered bounds
+    /// in world units (without the factor).
+    static engine::Vec2 MeasureOf(const engine::Object& o);
     /// Screen pixels per unit of the focus canvas (1 at the 540 x 960 reference size).
     float FocusScale() const;
     /// Scales the guide to a fraction of the screen's height, whatever the canvas's scale.
@@ -185,6 +189,7 @@ private:
     bool isTutorialActive = false;
     engine::Ref<engine::Object> parentOfFocus;
     bool focusMoved_ = false;
+    bool resuming_ = false;  // Show() called by DisablePause, whose touch switch is for the next window
     bool focusFromRoot_ = false;
     const engine::Scene* focusScene_ = nullptr;
     engine::Ref<engine::Button> listened_;

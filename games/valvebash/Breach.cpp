@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Object.h"
+#include "engine/data/Trace.h"
 #include "engine/math/Quat.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
@@ -182,6 +183,7 @@ void Breach::Fixed() {
         Huachicolero* holder = dynamic_cast<Huachicolero*>(s->Enemy());
         if (holder && holder == thief.get()) s->Release();
     }
+    if (engine::Trace::Enabled()) engine::Trace::Write("repair", GetObject().Name());
     OnLeakFixed.Raise(leakMultiplier);
     GetObject().Switch(false);
 }

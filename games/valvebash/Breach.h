@@ -61,7 +61,7 @@ public:
     /// and the ground sound, the bar filled to count / hitsToBeRepaired, closed at the last tap.
     void GetHitted();
     /// Closes an open breach: "active" off, frees the spot if the breaking thief still holds it,
-    /// OnLeakFixed, and switches the scene object off (back to the pool).
+    /// OnLeakFixed, and switches the scene object off (back to the pool). Traced as "repair <name>".
     void Fixed();
     /// The hold routine: fills the bar by the seconds held (game time) and closes the breach when
     /// they reach holdDuration. Does nothing on a closed breach.

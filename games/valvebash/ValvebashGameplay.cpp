@@ -238,7 +238,6 @@ void ValvebashGameplay::RemoveBreach(float _leakMultiplier) {
     if (openBreaches > 0) --openBreaches;
     // Float sums do not come back to 0 on their own (0.05 + 0.1 - 0.05 - 0.1 is not 0 in 32 bits).
     if (openBreaches == 0) cumulativeMultiplier = 0.0f;
-    engine::Log::Write("Valvebash: a leak is fixed");
 }
 
 void ValvebashGameplay::InstantiateHuachicolSource(Spot& _spot) {

@@ -140,6 +140,39 @@ TEST_F(LifecycleTest, DestroyingAComponentRunsItsDisableFirst) {
     EXPECT_EQ(gEvents, (Events{"a.create", "a.enable", "a.first@1", "a.update@1", "a.disable", "a.destroy"}));
 }
 
+// Destroys another object from its own destruction step: destruction that queues destruction.
+class Chain : public engine::Component {
+public:
+    engine::Ref<engine::Object> next;
+
+protected:
+    void OnDestroy() override {
+        if (engine::Object* n = next.get()) engine::World::Current().Destroy(n);
+    }
+};
+
+TEST_F(LifecycleTest, TheEndOfFrameDestructionKeepsItsRoom) {
+    const size_t room = World().DestroyQueueCapacity();
+    ASSERT_GE(room, 16u);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        // Objects, a component alone, and an object whose destruction destroys the next one.
+        std::vector<engine::Ref<engine::Object>> gone;
+        for (int i = 0; i < 4; ++i) gone.emplace_back(World().CreateObject("o" + std::to_string(i)));
+        Recorder* lone = Make("lone");
+        auto* first = World().CreateObject("first")->AttachComponent<Chain>();
+        first->next = World().CreateObject("second");
+        gone.emplace_back(&first->GetObject());
+        gone.emplace_back(first->next.get());
+        for (size_t i = 0; i + 2 < gone.size(); ++i) World().Destroy(gone[i].get());
+        World().Destroy(lone);
+        World().Destroy(&first->GetObject());
+        Frames(1);
+        for (const auto& g : gone) EXPECT_FALSE(g);
+        EXPECT_EQ(World().DestroyQueueCapacity(), room);
+    }
+}
+
 TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndPerFrameOrderIsCreationOrder) {
     engine::Object* parent = World().CreateObject("p");
     Recorder* c1 = Make("c1");

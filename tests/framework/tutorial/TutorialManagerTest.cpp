@@ -275,6 +275,82 @@ TEST_F(TutorialManagerTest, StaleDelayedCallsAreCancelled) {
     EXPECT_FALSE(T().IsTutorialActive());
 }
 
+TEST_F(TutorialManagerTest, AWindowWithoutAdvanceFlagsKeepsNoEarlierTouchSwitch) {
+    // A touch window replaced before its 0.5 s by one that asks for nothing, in the same quadrant
+    // or in another (the guide leaves first, and the switch falls due while it is away): the first
+    // window's switch must not let a touch end the tutorial.
+    const struct {
+        const char* name;
+        engine::Object* first;
+        engine::Object* second;
+        int framesBetween;
+    } cases[] = {{"same quadrant", nullptr, nullptr, 0},
+                 {"another quadrant", Find("Game/Play"), Find("Game/Panel/Label"), 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window("touch me", c.first, false, true);
+        Window("just read", c.second, false, false);
+        T().Show();
+        Frames(c.framesBetween);
+        T().Show();
+        WaitFor("just read");
+        Frames(60);
+        EXPECT_FALSE(T().IsTutorialActive());
+        Touch();
+        EXPECT_TRUE(T().IsInTutorial());
+        EXPECT_EQ(Said(), "just read");
+        T().Show();  // the end
+        ASSERT_FALSE(T().IsInTutorial());
+    }
+    // After a pause, the pause's own switch still lets a touch go on from such a window.
+    Window("paused", nullptr, false, false, true);
+    Window("read on", nullptr, false, false);
+    T().Show();
+    Frames(31);
+    ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
+    ASSERT_TRUE(T().pauseButton->FindComponent<engine::Button>()->Click());
+    EXPECT_EQ(Said(), "read on");
+    Frames(10);
+    EXPECT_TRUE(T().IsTutorialActive());
+    Touch();
+    EXPECT_FALSE(T().IsInTutorial());
+}
+
+TEST_F(TutorialManagerTest, AWorldTargetIsSizedByItsBoundsTimes300) {
+    // The star is 0.8 units wide; at 2.5 times that it draws 192 px on a 960 px high screen, more than
+    // 0.15 of the height, yet its bounds (2 units) are not a large target.
+    engine::Object* star = World().FindObject("Star");
+    const struct {
+        float scale;
+        int screenHeight;
+    } rows[] = {{1.0f, 960}, {2.5f, 960}, {1.0f, 1920}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.scale) + " at " + std::to_string(row.screenHeight));
+        engine::Input::SetScreenSize(row.screenHeight * 9 / 16, row.screenHeight);
+        star->SetLocalScale({row.scale, row.scale, 1.0f});
+        Frames(1);
+        const float s = 0.8f * row.scale * 300.0f;
+        Window("the star", star, false, true);
+        T().AddWindow("the star, square", star, {.withTouch = true, .square = true});
+        T().Show();
+        EXPECT_NEAR(T().membranaRect->GetObject().LocalScale().x, s * 0.0055f, 1e-3f);
+        EXPECT_NEAR(T().membranaRect->GetObject().LocalScale().y, s * 0.0055f, 1e-3f);
+        ASSERT_TRUE(T().hand->SwitchedOn()) << "not a large target";
+        EXPECT_EQ(T().CurrentCuadrant(), 3);
+        const engine::Vec3 at = T().membranaRect->GetObject().Position();
+        const engine::Vec3 hand = T().hand->Position();
+        EXPECT_NEAR(hand.x - at.x, 0.5f * s, 1e-2f) << "a target on the left: the hand on its right";
+        EXPECT_NEAR(hand.y - at.y, -0.25f * s, 1e-2f);
+        Frames(31);
+        Touch();
+        EXPECT_EQ(Said(), "the star, square");
+        EXPECT_NEAR(T().membranaRect->GetObject().LocalScale().x, s * 0.005f, 1e-3f);
+        Frames(31);
+        Touch();
+        ASSERT_FALSE(T().IsInTutorial());
+    }
+}
+
 TEST_F(TutorialManagerTest, FocusedTargetsGoBackWhereTheyCameFromTheSceneRootIncluded) {
     engine::Object* label = Find("Game/Panel/Label");
     engine::Object* star = World().FindObject("Star");

@@ -99,6 +99,7 @@ TEST_F(BreachTest, TapsRepairATouchBreachWithANoteByCountAndFillTheBar) {
         b->Fixed();
         EXPECT_EQ(events.fixed.size(), 1u);
         EXPECT_TRUE(SoundsSince(before).empty());
+        EXPECT_EQ(TraceOf("repair"), std::vector<std::string>{"ValvebashBreachTap(Clone)"}) << "traced once";
     }
 }
 

@@ -3,6 +3,9 @@
 // with the file, the object and the field; and the real scene and controllers hold what the game needs.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,45 @@ TEST_F(ValvebashDataTest, TheControllersHaveWhatTheThievesAndBreachesSet) {
     ASSERT_GE(active, 0);
     EXPECT_EQ(breach->Parameters()[static_cast<size_t>(active)].type, Type::Bool);
     for (int n = 0; n < 20; ++n) EXPECT_GE(breach->FindParameter("touched" + std::to_string(n)), 0) << n;
+}
+
+TEST_F(ValvebashDataTest, TheTutorialPictureAsksForTheTapsOfTheFirstThief) {
+    // The first phase of a game releases from the first pool only: its thief is the one a new player
+    // meets, and the picture's tap badge ("x<n>") must ask for its hits.
+    const std::string dir = engine::SceneLoader::AssetDir();
+    std::string text;
+    ASSERT_TRUE(engine::SceneLoader::ReadFile(dir + "/scenes/Valvebash.json", text));
+    const nlohmann::json scene = nlohmann::json::parse(text);
+    std::string first;
+    for (const auto& o : scene["objects"]) {
+        if (o.value("name", "") != "Valvebash") continue;
+        for (const auto& c : o["components"]) {
+            if (c["type"] == "Kestro.BaseGames.WhacAmole.WhacAmoleBehaviour") {
+                first = c["enemiesTemplates"][0].get<std::string>();
+            }
+        }
+    }
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(engine::SceneLoader::ReadFile(dir + "/templates/" + first + ".json", text));
+    const nlohmann::json thief = nlohmann::json::parse(text);
+    int hits = 0;
+    for (const auto& c : thief["components"]) {
+        if (c["type"] == "Tarvelo.Valvebash.Huachicolero") hits = c["hitsToDefeat"].get<int>();
+    }
+    ASSERT_GT(hits, 0) << first;
+
+    ASSERT_TRUE(engine::SceneLoader::ReadFile(dir + "/art/UI/Tutorial/tutorialValvebash.svg", text));
+    // Every text "x<digits>" in the picture is the badge (drawn twice: outline and fill).
+    int badges = 0;
+    for (size_t at = text.find(">x"); at != std::string::npos; at = text.find(">x", at + 2)) {
+        const size_t digits = at + 2;
+        size_t end = digits;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end == digits || text.compare(end, 7, "</text>") != 0) continue;
+        EXPECT_EQ(std::stoi(text.substr(digits, end - digits)), hits) << first;
+        ++badges;
+    }
+    EXPECT_GT(badges, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/app/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "framework/input/StandardInput.h"
@@ -276,6 +278,9 @@ TEST_F(ValvebashGameplayTest, TouchesHitThievesAndHoldBreachesUntilTheFingerLift
     ASSERT_TRUE(RunUntil([&] { return !breach->IsOpen(); }, 120));
     EXPECT_EQ(gameplay->OpenBreaches(), 0);
     EXPECT_EQ(gameplay->CumulativeMultiplier(), 0.0f);
+    // The repair shows in the trace; the debug log keeps only the game's own lines.
+    EXPECT_EQ(Count(TraceOf("repair"), "ValvebashBreach(Clone)"), 1);
+    EXPECT_FALSE(Logged("fixed"));
     // The stain and its splash follow every break.
     Frames(15);
     EXPECT_EQ(Count(TraceOf("sound"), "sfx Splash"), 1);
@@ -288,6 +293,54 @@ TEST_F(ValvebashGameplayTest, TouchesHitThievesAndHoldBreachesUntilTheFingerLift
     EXPECT_TRUE(Logged("Rock: tagged \"Enemy\" without a Tarvelo.Valvebash.Huachicolero"));
     Kestro::StandardInput::onSpaceTouch.Raise(nullptr);
     EXPECT_EQ(events.beaten, 2);
+}
+
+TEST_F(ValvebashGameplayTest, TheCameraShakeNeverShowsTheEdgeOfTheBackground) {
+    Play();
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto* shake = camera->GetObject().FindComponent<Kestro::Tools::ShakeCamera>();
+    ASSERT_NE(shake, nullptr);
+    ASSERT_GT(shake->hardeness, 0.0f);
+    const engine::Vec3 rest = camera->GetObject().Position();
+    const float halfWidth = 0.5f * camera->ViewWidth();
+    const float halfHeight = 0.5f * camera->ViewHeight();
+    const engine::Bounds background = World().FindObject("Background")->FindComponent<engine::Sprite>()->GetBounds();
+    // The pipes run from edge to edge of the screen: their ends stay out of sight too.
+    std::vector<engine::Bounds> pipes;
+    for (const char* pipe : {"Pipeline/Pipe Top", "Pipeline/Pipe Bottom"}) {
+        pipes.push_back(World().FindPath(pipe)->FindComponent<engine::Sprite>()->GetBounds());
+    }
+    Spot* spot = World().FindObject("Spot (1)")->FindComponent<Spot>();
+    spot->Release();
+    Huachicolero* thief = Release("ValvebashThief_fortachon", *spot);
+    int shaken = 0;
+    engine::Vec2 widest{};
+    for (int hit = 0; hit < 4; ++hit) {
+        Kestro::StandardInput::onSpaceTouch.Raise(&thief->GetObject());
+        for (int f = 0; f < 12 && shake->IsShaking(); ++f, ++shaken) {
+            const engine::Vec3 at = camera->GetObject().Position();
+            widest.x = std::max(widest.x, std::abs(at.x - rest.x));
+            widest.y = std::max(widest.y, std::abs(at.y - rest.y));
+            const engine::Vec3 lo = background.Min();
+            const engine::Vec3 hi = background.Max();
+            EXPECT_LE(lo.x, at.x - halfWidth);
+            EXPECT_GE(hi.x, at.x + halfWidth);
+            EXPECT_LE(lo.y, at.y - halfHeight);
+            EXPECT_GE(hi.y, at.y + halfHeight);
+            for (const engine::Bounds& p : pipes) {
+                EXPECT_LE(p.Min().x, at.x - halfWidth);
+                EXPECT_GE(p.Max().x, at.x + halfWidth);
+            }
+            Frames(1);
+        }
+    }
+    EXPECT_GT(shaken, 20);
+    EXPECT_GT(widest.x, 0.5f * shake->hardeness) << "the camera did move";
+    EXPECT_LE(widest.x, shake->hardeness + 1e-5f);
+    EXPECT_LE(widest.y, shake->hardeness + 1e-5f);
+    Frames(20);
+    EXPECT_EQ(camera->GetObject().Position().x, rest.x);
 }
 
 TEST_F(ValvebashGameplayTest, AnExhaustedBreachPoolSkipsTheBreachAndTheGameGoesOn) {

@@ -72,7 +72,7 @@ TEST(ValvebashSceneTest, ATutorialCountdownThievesABreachRepairedGameOverOnceAnd
     EXPECT_GE(defeats.size(), 2u) << log;
     EXPECT_GE(FramesOf(trace, " sound sfx RealisticPunch").size(), defeats.size() * 2);
     const std::vector<long> breaks = FramesOf(log, " BreakTube");
-    const std::vector<long> fixes = FramesOf(log, " Valvebash: a leak is fixed");
+    const std::vector<long> fixes = FramesOf(trace, " repair ValvebashBreach(Clone)");
     ASSERT_FALSE(breaks.empty()) << log;
     ASSERT_EQ(fixes.size(), 1u) << log;
     EXPECT_GT(fixes[0], breaks[0]);
@@ -91,6 +91,7 @@ TEST(ValvebashSceneTest, ATutorialCountdownThievesABreachRepairedGameOverOnceAnd
     EXPECT_TRUE(FramesOf(log, "SoundManager:").empty()) << log;
     EXPECT_TRUE(FramesOf(log, "script step").empty()) << log;
     EXPECT_TRUE(FramesOf(log, "exception").empty()) << log;
+    EXPECT_TRUE(FramesOf(log, "fixed").empty()) << "a repair is traced, not logged: " << log;
 }
 
 TEST(ValvebashSceneTest, AMonkeyPlaysItWithoutFaults) {

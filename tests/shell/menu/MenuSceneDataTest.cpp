@@ -2,6 +2,7 @@
 // in the cards' order, the cards' buttons, and the credits card with its page.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerActions.h"
@@ -52,17 +53,38 @@ TEST_F(MenuSceneDataTest, TheWheelCarriesTheThreeGamesInTheCardsOrder) {
 
 TEST_F(MenuSceneDataTest, EachCardsPressAndPlayButtonCallItsOwnCard) {
     BootWheel();
-    for (const char* name : {"Valvebash", "Tankrush", "Deepline"}) {
-        SCOPED_TRACE(name);
-        const std::string path = std::string("Menu/Cards/") + name;
+    const struct {
+        const char* name;
+        bool toCome;  // a game still to come: a ribbon up front, no play button, its press says so
+    } cards[] = {{"Valvebash", false}, {"Tankrush", true}, {"Deepline", true}};
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.name);
+        const std::string path = std::string("Menu/Cards/") + card.name;
+        const auto* press = Find(path)->FindComponent<engine::Button>();
+        ASSERT_NE(press, nullptr);
+        std::vector<std::string> operations;
+        for (const auto& call : press->onClick) {
+            operations.push_back(call.operation);
+            EXPECT_EQ(call.component.get(), &Card(card.name)) << call.operation;
+        }
         engine::Component* target = nullptr;
-        EXPECT_EQ(Calls(path, &target), "ButtonEvent");
-        EXPECT_EQ(target, &Card(name));
         EXPECT_EQ(Calls(path + "/Panel/PlayButton", &target), "InitGame");
-        EXPECT_EQ(target, &Card(name));
-        EXPECT_NE(Card(name).panel.get(), nullptr);
-        EXPECT_NE(Card(name).comingSoon.get(), nullptr);
-        EXPECT_FALSE(Card(name).isCredit);
+        EXPECT_EQ(target, &Card(card.name));
+        EXPECT_NE(Card(card.name).panel.get(), nullptr);
+        EXPECT_NE(Card(card.name).comingSoon.get(), nullptr);
+        EXPECT_FALSE(Card(card.name).isCredit);
+        engine::Object* ribbon = Find(path)->Find("Ribbon");
+        if (card.toCome) {
+            EXPECT_EQ(operations, (std::vector<std::string>{"ButtonEvent", "InitGame"}));
+            EXPECT_FALSE(Find(path + "/Panel/PlayButton")->SwitchedOn());
+            ASSERT_NE(ribbon, nullptr);
+            EXPECT_TRUE(ribbon->SwitchedOn()) << "shown before any press";
+            EXPECT_EQ(ribbon->FindComponent<engine::Image>()->sprite, "MainMenu/comingSoonRibbon");
+        } else {
+            EXPECT_EQ(operations, std::vector<std::string>{"ButtonEvent"});
+            EXPECT_TRUE(Find(path + "/Panel/PlayButton")->SwitchedOn());
+            EXPECT_EQ(ribbon, nullptr);
+        }
     }
 }
 
