@@ -7,6 +7,7 @@
 #include "framework/CommonGameManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/transition/CharTransition.h"
+#include "shell/SoundSwitch.h"
 
 namespace Tarvelo::Common {
 
@@ -33,6 +34,7 @@ T* Serving(const engine::Ref<T>& configured) {
 }  // namespace
 
 void StartupManager::OnFirstFrame() {
+    SoundSwitch::ApplySaved();
     GameManager* product = GameManager::Instance();
     product->SetSoundManager(Serving(soundManager));
     product->SetCharTransition(Serving(transition));

@@ -12,9 +12,10 @@ class CharTransition;
 
 namespace Tarvelo::Common {
 
-/// The start-up scene's manager: before its first frame it hands the shared sound manager and
-/// scene transition to the product singleton (Tarvelo::Common::GameManager) and, 3 s of game time
-/// later, asks the singleton for the logo scene "MainMenu" behind the figure "Default".
+/// The start-up scene's manager: before its first frame it applies the saved sound on/off choice
+/// (SoundSwitch::ApplySaved), hands the shared sound manager and scene transition to the product
+/// singleton (Tarvelo::Common::GameManager) and, 3 s of game time later, asks the singleton for
+/// the logo scene "MainMenu" behind the figure "Default".
 class StartupManager : public engine::Component {
 public:
     /// Seconds of game time between the first frame and the change to the logo scene.
@@ -35,7 +36,7 @@ public:
     static void Describe(engine::TypeBuilder<StartupManager>& b);
 
 protected:
-    /// Hands the services to the singleton and schedules ChangeScene.
+    /// Applies the saved sound choice, hands the services to the singleton and schedules ChangeScene.
     void OnFirstFrame() override;
 };
 

@@ -20,6 +20,7 @@ AudioSystem* AudioSystem::current_ = nullptr;
 float AudioSystem::volume_ = 1.0f;
 bool AudioSystem::muted_ = false;
 bool AudioSystem::paused_ = false;
+Event<bool> AudioSystem::onMuted;
 
 namespace {
 // The window backend's requests: focus lost or regained, the mute key.
@@ -94,8 +95,11 @@ void AudioSystem::SetVolume(float volume) {
 }
 
 void AudioSystem::SetMuted(bool muted) {
+    const bool changed = muted != muted_;
     muted_ = muted;
+    AudioHook::NoteMuted(muted);
     if (current_) current_->ApplyMaster();
+    if (changed) onMuted.Raise(muted);
 }
 
 void AudioSystem::PauseAll() {

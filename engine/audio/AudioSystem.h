@@ -6,6 +6,7 @@
 
 #include "engine/app/System.h"
 #include "engine/audio/Mixer.h"
+#include "engine/events/Event.h"
 
 namespace engine {
 
@@ -29,8 +30,12 @@ public:
     /// Global volume 0..1 and mute; they apply to the running system and to later ones.
     static void SetVolume(float volume);
     static float Volume() { return volume_; }
+    /// Mutes or unmutes every sound; the M key toggles from the state set here.
     static void SetMuted(bool muted);
     static bool Muted() { return muted_; }
+    /// Raised with the new state when the mute changes (a button, the M key), not when it is
+    /// set to what it was.
+    static Event<bool> onMuted;
     /// Holds every sound (focus loss) or lets them go on; delayed plays wait too.
     static void PauseAll();
     static void ResumeAll();

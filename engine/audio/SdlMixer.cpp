@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/data/Log.h"
@@ -22,6 +23,7 @@ SdlMixer::SdlMixer() = default;
 
 SdlMixer::~SdlMixer() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     EndStream();
     Mix_HaltChannel(-1);
     for (auto& [clip, chunk] : chunks_) {
@@ -41,7 +43,8 @@ bool SdlMixer::Open(std::string& error) {
         }
         ownsSubsystem_ = true;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float samples: SDL sums float voices without clamping, so the limiter sees the true peaks.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = std::string("SDL_mixer: ") + Mix_GetError();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
@@ -49,8 +52,31 @@ bool SdlMixer::Open(std::string& error) {
     }
     const int n = Mix_AllocateChannels(kFirstChannels);
     channels_.assign(static_cast<size_t>(std::max(n, 0)), Channel{});
+    int rate = 0;
+    Uint16 format = 0;
+    int outputs = 0;
+    Mix_QuerySpec(&rate, &format, &outputs);
+    floatOutput_ = format == AUDIO_F32SYS;
+    limiter_.Configure(rate, outputs);
+    limiter_.Reset();
+    if (floatOutput_ || format == AUDIO_S16SYS) {
+        Mix_SetPostMix(&SdlMixer::PostMix, this);
+    } else {
+        Log::Write("audio: the device's sample format " + std::to_string(format) + " has no limiter");
+    }
     open_ = true;
     return true;
+}
+
+void SdlMixer::PostMix(void* self, uint8_t* stream, int bytes) {
+    SdlMixer& mixer = *static_cast<SdlMixer*>(self);
+    const size_t size = mixer.floatOutput_ ? sizeof(float) : sizeof(int16_t);
+    const size_t frames = static_cast<size_t>(bytes) / (size * static_cast<size_t>(mixer.limiter_.Channels()));
+    if (mixer.floatOutput_) {
+        mixer.limiter_.Process(reinterpret_cast<float*>(stream), frames);
+    } else {
+        mixer.limiter_.Process(reinterpret_cast<int16_t*>(stream), frames);
+    }
 }
 
 Mix_Chunk* SdlMixer::Chunk(const AudioClip& clip) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/audio/Limiter.h"
 #include "engine/audio/Mixer.h"
 
 struct Mix_Chunk;
@@ -18,6 +19,8 @@ namespace engine {
 /// Long clips (music) stream from their file through SDL_mixer's single music stream: opened
 /// when they start and closed when they end, so a piece of minutes never sits decoded in
 /// memory. One stream sounds at a time; starting another ends the one before.
+/// The device is opened in float samples, so voices sum past full scale without clipping;
+/// the limiter then brings the mixed buffer under its ceiling before the sound card gets it.
 class SdlMixer : public Mixer {
 public:
     /// Clips longer than this many seconds stream; shorter ones are chunks.
@@ -42,6 +45,12 @@ public:
     void SetPaused(bool paused) override;
     /// Closes a stream that has played to its end.
     void Advance(double) override;
+    /// The limiter on the mixed output (settings may change while it plays).
+    Limiter& OutputLimiter() { return limiter_; }
+
+    /// SDL_mixer's post-mix step, on the audio thread: `bytes` of the mixed buffer of the
+    /// mixer `self`, in the device's format, limited in place.
+    static void PostMix(void* self, uint8_t* stream, int bytes);
 
 private:
     struct Channel {
@@ -62,6 +71,9 @@ private:
     void EndStream();
 
     bool open_ = false;
+    /// The device's samples: float, or signed 16-bit when not.
+    bool floatOutput_ = false;
+    Limiter limiter_;
     bool ownsSubsystem_ = false;
     float master_ = 1.0f;
     uint32_t next_ = 1;

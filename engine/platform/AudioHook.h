@@ -15,6 +15,9 @@ public:
     static void SetPaused(bool paused);
     /// M: silence everything, or bring it back.
     static void ToggleMute();
+    /// The audio layer tells it the sound was muted or unmuted some other way (a sound button),
+    /// so the next M turns it the other way from there; no handler is called.
+    static void NoteMuted(bool muted) { muted_ = muted; }
     static bool Paused() { return paused_; }
     static bool Muted() { return muted_; }
 

@@ -1,10 +1,12 @@
 // Sound: sources play clips found by name, report them playing for their length in the frame
 // loop's time, and write every clip started to the trace.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <SDL_mixer.h>
 
@@ -365,6 +367,32 @@ TEST(AudioSdlMixer, LongClipsStreamOneAtATime) {
     mixer.StopAll();
     EXPECT_FALSE(Mix_PlayingMusic());
     EXPECT_FALSE(mixer.IsPlaying(loop));
+}
+
+// The device mixes in float, so voices sum past full scale unclipped, and its post-mix step
+// limits the mixed buffer (called here as SDL_mixer calls it, with bytes of the device's format).
+TEST(AudioSdlMixer, MixesInFloatAndLimitsTheMixedBuffer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::SdlMixer mixer;
+    std::string error;
+    if (!mixer.Open(error)) GTEST_SKIP() << "no audio device: " << error;
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    EXPECT_EQ(format, AUDIO_F32SYS);
+    EXPECT_EQ(mixer.OutputLimiter().Channels(), channels);
+    EXPECT_EQ(mixer.OutputLimiter().SampleRate(), rate);
+    std::vector<float> mixed(2048);
+    for (size_t i = 0; i < mixed.size(); ++i) mixed[i] = (i / 40) % 2 ? 1.8f : -1.8f;  // two loud voices summed
+    const std::vector<float> quiet(mixed.size(), 0.25f);
+    std::vector<float> out = quiet;
+    Mix_SetPostMix(nullptr, nullptr);  // the device's thread would run it too, on the same limiter
+    engine::SdlMixer::PostMix(&mixer, reinterpret_cast<uint8_t*>(mixed.data()), static_cast<int>(mixed.size() * sizeof(float)));
+    mixer.OutputLimiter().Reset();
+    engine::SdlMixer::PostMix(&mixer, reinterpret_cast<uint8_t*>(out.data()), static_cast<int>(out.size() * sizeof(float)));
+    for (float s : mixed) ASSERT_LE(std::fabs(s), mixer.OutputLimiter().Ceiling());
+    EXPECT_EQ(out, quiet);
 }
 
 // A window run whose device cannot open plays silently and says so in the log.

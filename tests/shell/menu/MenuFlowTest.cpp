@@ -108,8 +108,9 @@ TEST(MenuFlowTest, FromStartUpThroughTheLogoAndTheWheelIntoTheLeakRepairGameAndB
 TEST(MenuFlowTest, AMonkeyOnTheWheelFindsNoFault) {
     const std::string dir = TempDir("menu-monkey");
     std::string out;
-    ASSERT_EQ(RunGame("--headless --scene 0_main_scene --seed 2 --monkey 20 --frames 6000 --log " + dir + "/log.txt --trace " +
-                          dir + "/trace.txt",
+    // Its own data folder: the monkey presses the sound button, which saves its choice.
+    ASSERT_EQ(RunGame("--headless --scene 0_main_scene --seed 2 --monkey 20 --frames 6000 --data-dir " + dir + "/data --log " +
+                          dir + "/log.txt --trace " + dir + "/trace.txt",
                       out),
               0)
         << out;
