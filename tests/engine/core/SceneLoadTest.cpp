@@ -3,9 +3,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/data/Registry.h"
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 
