@@ -2,8 +2,9 @@
 # goes to the includer's own folder or a folder below it in cmake/EngineLayers.txt.
 #
 # Included at the end of engine/CMakeLists.txt, it adds the target tarvelo_engine_layers,
-# which the engine library waits for. Run with `cmake -DENGINE_DIR=... -DLAYERS_FILE=...
-# -DSTAMP=... -P EngineLayers.cmake`, it is the check itself.
+# which the engine library waits for, and the test engine_layers_check (the check refuses an
+# upward include in a scratch tree). Run with `cmake -DENGINE_DIR=... -DLAYERS_FILE=...
+# -DSTAMP=... -P EngineLayers.cmake`, it is the check itself; with -DSELF_TEST=DIR, its test.
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(_layers_file ${CMAKE_SOURCE_DIR}/cmake/EngineLayers.txt)
@@ -22,6 +23,40 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   if(TARGET tarvelo_engine)
     add_dependencies(tarvelo_engine tarvelo_engine_layers)
   endif()
+  add_test(NAME engine_layers_check
+           COMMAND ${CMAKE_COMMAND} -DSELF_TEST=${CMAKE_BINARY_DIR}/engine_layers_test -DLAYERS_FILE=${_layers_file}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/EngineLayers.cmake)
+  return()
+endif()
+
+# --- The check's own test (script mode, SELF_TEST set): a scratch tree, good then bad ---
+if(SELF_TEST)
+  file(REMOVE_RECURSE ${SELF_TEST})
+  file(WRITE ${SELF_TEST}/engine/render/Camera.h "#pragma once\n#include \"engine/physics/Body.h\"\n")
+  file(WRITE ${SELF_TEST}/engine/physics/Body.h "#pragma once\n#include <vector>\n#include \"engine/math/Vec.h\"\n")
+  file(WRITE ${SELF_TEST}/engine/math/Vec.h "#pragma once\n")
+  set(_run ${CMAKE_COMMAND} -DENGINE_DIR=${SELF_TEST}/engine -DLAYERS_FILE=${LAYERS_FILE}
+      -DSTAMP=${SELF_TEST}/stamp -P ${CMAKE_CURRENT_LIST_FILE})
+  execute_process(COMMAND ${_run} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  if(NOT _rc EQUAL 0 OR NOT EXISTS ${SELF_TEST}/stamp)
+    message(FATAL_ERROR "includes that point down were refused:\n${_out}")
+  endif()
+  file(WRITE ${SELF_TEST}/engine/physics/X.cpp "#include \"engine/physics/Body.h\"\n#include \"engine/render/Camera.h\"\n")
+  file(WRITE ${SELF_TEST}/engine/math/Y.cpp "  #  include <engine/physics/Body.h>\n// #include \"engine/render/Camera.h\"\n")
+  file(REMOVE ${SELF_TEST}/stamp)
+  execute_process(COMMAND ${_run} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  set(_want "engine/physics/X.cpp includes engine/render/Camera.h: physics may not include render"
+            "engine/math/Y.cpp includes engine/physics/Body.h: math may not include physics")
+  foreach(_line IN LISTS _want)
+    string(FIND "${_out}" "${_line}" _at)
+    if(_at EQUAL -1)
+      message(FATAL_ERROR "the check did not report \"${_line}\":\n${_out}")
+    endif()
+  endforeach()
+  if(_rc EQUAL 0 OR EXISTS ${SELF_TEST}/stamp OR _out MATCHES "Y.cpp includes engine/render")
+    message(FATAL_ERROR "upward includes passed, or a commented-out one counted:\n${_out}")
+  endif()
+  file(REMOVE_RECURSE ${SELF_TEST})
   return()
 endif()
 
