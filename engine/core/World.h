@@ -73,7 +73,7 @@ public:
     std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
     /// Builds and activates a parsed scene now (tests and the first scene).
     bool ActivateSceneNow(std::string_view name);
-    /// Scene names under assets/scenes, sorted.
+    /// Scene names the scene source can read (assets/scenes), sorted; none without a source.
     std::vector<std::string> KnownScenes() const;
 
     /// Where every world reads scenes and copies templates: the scene loader installs itself
