@@ -12,9 +12,9 @@
 #include "engine/app/ScriptInput.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Log.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/data/Trace.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/animation/Tween.h"
 #include "engine/animation/TweenSystem.h"
 #include "engine/app/Engine.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 // The counting allocator hands out malloc'd blocks, so its deletes free them.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

@@ -30,9 +30,9 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
 
 // The counting allocator hands out malloc'd blocks, so its deletes free them.

@@ -19,8 +19,8 @@
 #include "basegames/whacamole/WhacAmoleCore.h"
 #include "basegames/whacamole/WhacAmoleEnemy.h"
 #include "engine/app/Engine.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/math/Random.h"
+#include "engine/scene/SceneLoader.h"
 #include "framework/spawning/Pool.h"
 
 // The counting allocator hands out malloc'd blocks, so its deletes free them.

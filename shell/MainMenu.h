@@ -4,7 +4,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/time/Routine.h"
 #include "shell/GameImage.h"
 #include "shell/TypeOfGame.h"

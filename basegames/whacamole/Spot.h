@@ -2,7 +2,7 @@
 #include "basegames/whacamole/EnemyCallback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/time/Routine.h"
 
 namespace Kestro::BaseGames::WhacAmole {

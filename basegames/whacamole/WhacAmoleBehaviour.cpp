@@ -10,8 +10,8 @@
 #include "basegames/whacamole/WhacAmoleEnemy.h"
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
-#include "engine/data/ObjectData.h"
 #include "engine/math/Numbers.h"
+#include "engine/scene/ObjectData.h"
 #include "engine/time/Time.h"
 #include "framework/spawning/Pool.h"
 

@@ -8,7 +8,7 @@
 #include "basegames/whacamole/WhacAmoleStatus.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 class ObjectTemplate;

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Vec3.h"
 
 namespace bench {

@@ -8,7 +8,7 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/AnimationControllerField.h"
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/Describable.h"
+#include "engine/core/Describable.h"
 
 namespace engine {
 

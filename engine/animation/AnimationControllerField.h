@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/animation/AnimationControllerLibrary.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

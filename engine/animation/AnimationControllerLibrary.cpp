@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/app/System.h"
+#include "engine/core/System.h"
 
 namespace engine {
 

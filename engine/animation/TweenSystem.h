@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/animation/Tween.h"
-#include "engine/app/System.h"
 #include "engine/core/Ref.h"
+#include "engine/core/System.h"
 
 namespace engine {
 

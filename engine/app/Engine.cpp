@@ -12,6 +12,7 @@ Engine* Engine::current_ = nullptr;
 
 Engine::Engine(EngineConfig config) : config_(config) {
     current_ = this;
+    IEngine::SetCurrent(this);
     Time::Reset();
     Input::Reset();
     Input::SetScreenSize(config_.width, config_.height);
@@ -27,6 +28,7 @@ Engine::~Engine() {
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) (*it)->Stop();
     systems_.clear();
     if (current_ == this) current_ = nullptr;
+    if (IEngine::Current() == this) IEngine::SetCurrent(nullptr);
 }
 
 void Engine::RemoveInputSource(InputSource* source) {

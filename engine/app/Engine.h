@@ -3,23 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/System.h"
+#include "engine/core/IEngine.h"
+#include "engine/core/System.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSource.h"
 
 namespace engine {
 
-/// Feeds a frame's input (the platform's events, a script, the monkey).
-class InputSource {
-public:
-    virtual ~InputSource() = default;
-    /// Called at the start of every frame, after Input::BeginFrame.
-    virtual void Feed(int64_t frame) = 0;
-    /// True when the source asks the game to stop (a closed window).
-    virtual bool QuitRequested() const { return false; }
-};
-
 /// The engine: the world, the systems and the one frame function.
-class Engine {
+class Engine : public IEngine {
 public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
@@ -34,13 +26,13 @@ public:
     void RunFrames(int64_t frames);
 
     World& GetWorld() { return world_; }
-    const EngineConfig& Config() const { return config_; }
+    const EngineConfig& Config() const override { return config_; }
     void AddInputSource(InputSource* source) { sources_.push_back(source); }
     void RemoveInputSource(InputSource* source);
     /// Asks the run to stop after this frame.
-    void Quit() { quit_ = true; }
+    void Quit() override { quit_ = true; }
     /// The runner's exit status (a bench scene whose counters disagree sets 1).
-    void SetExitCode(int code) { exitCode_ = code; }
+    void SetExitCode(int code) override { exitCode_ = code; }
     int ExitCode() const { return exitCode_; }
     bool QuitRequested() const;
     /// The first started system of that type, or nullptr.

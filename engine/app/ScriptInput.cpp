@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/data/Value.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Clickable.h"
 

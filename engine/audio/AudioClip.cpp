@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/System.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/System.h"
 #include "engine/events/Event.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
-#include "engine/data/Registry.h"
 
 namespace engine {
 

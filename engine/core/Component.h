@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Describable.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Describable.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
@@ -82,7 +82,6 @@ public:
 private:
     friend class World;
     friend class Object;
-    friend class SceneLoader;
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -1,7 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/data/Registry.h"
 
 namespace engine {
 

@@ -98,7 +98,6 @@ public:
 private:
     friend class World;
     friend class Component;
-    friend class SceneLoader;
     Object(World& world, std::string name);
     Component* Attach(std::unique_ptr<Component> c);
     template <typename T, typename F>

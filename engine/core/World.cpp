@@ -5,10 +5,10 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/DormantScene.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneSource.h"
 #include "engine/data/Log.h"
-#include "engine/data/ObjectData.h"
-#include "engine/data/Registry.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/data/Trace.h"
 #include "engine/time/Time.h"
 
@@ -277,35 +277,59 @@ void World::MakePersistent(Object& o) {
     if (owned) Adopt(std::move(owned), nullptr, persistent_.get());
 }
 
-Object* World::Instantiate(const ObjectTemplate& tmpl, Object* parent) {
+namespace {
+// A dormant copy of a template's root (named as the template's root), or nullptr with the error logged.
+std::unique_ptr<Object> CopyOf(World& world, SceneSource* source, const ObjectTemplate& tmpl) {
+    if (!source) {
+        Log::Error("cannot copy a template: no scene source is installed");
+        return nullptr;
+    }
     std::vector<std::unique_ptr<Object>> built;
     std::string error;
-    std::vector<const ObjectData*> roots{&tmpl.root};
-    if (!SceneLoader::BuildDormant(*this, tmpl.file, roots, built, error) || built.empty()) {
+    if (!source->BuildCopy(world, tmpl, built, error) || built.empty()) {
         Log::Error(error);
         return nullptr;
     }
-    Object* raw = built.front().get();
-    raw->name_ = tmpl.root.name + "(Clone)";
-    Adopt(std::move(built.front()), parent, parent ? parent->scene_ : active_.get());
+    return std::move(built.front());
+}
+}  // namespace
+
+Object* World::Instantiate(const ObjectTemplate& tmpl, Object* parent) {
+    std::unique_ptr<Object> copy = CopyOf(*this, sceneSource_, tmpl);
+    if (!copy) return nullptr;
+    Object* raw = copy.get();
+    raw->name_ += "(Clone)";
+    Adopt(std::move(copy), parent, parent ? parent->scene_ : active_.get());
     Sync(*raw);
     return raw;
 }
 
 Object* World::Instantiate(const ObjectTemplate& tmpl, Vec3 position, Object* parent) {
-    std::vector<std::unique_ptr<Object>> built;
-    std::string error;
-    std::vector<const ObjectData*> roots{&tmpl.root};
-    if (!SceneLoader::BuildDormant(*this, tmpl.file, roots, built, error) || built.empty()) {
-        Log::Error(error);
-        return nullptr;
-    }
-    Object* raw = built.front().get();
-    raw->name_ = tmpl.root.name + "(Clone)";
-    Adopt(std::move(built.front()), parent, parent ? parent->scene_ : active_.get());
+    std::unique_ptr<Object> copy = CopyOf(*this, sceneSource_, tmpl);
+    if (!copy) return nullptr;
+    Object* raw = copy.get();
+    raw->name_ += "(Clone)";
+    Adopt(std::move(copy), parent, parent ? parent->scene_ : active_.get());
     raw->SetPosition(position);
     Sync(*raw);
     return raw;
+}
+
+std::unique_ptr<Object> World::CreateDormantObject(std::string name) {
+    std::unique_ptr<Object> o(new Object(*this, std::move(name)));
+    o->sequence_ = nextSequence_++;
+    return o;
+}
+
+Component* World::AttachDormant(Object& object, std::unique_ptr<Component> component, bool enabled) {
+    component->enabled_ = enabled;
+    return object.Attach(std::move(component));
+}
+
+void World::AddDormantChild(Object& parent, std::unique_ptr<Object> child) {
+    assert(!parent.scene_ && !child->scene_ && !child->parent_ && "dormant objects only");
+    child->parent_ = &parent;
+    parent.children_.push_back(std::move(child));
 }
 
 void World::Destroy(Object* o) {
@@ -446,7 +470,9 @@ void World::FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) 
 // ---------------------------------------------------------------------------
 // Scenes
 
-std::vector<std::string> World::KnownScenes() const { return SceneLoader::SceneNames(); }
+std::vector<std::string> World::KnownScenes() const {
+    return sceneSource_ ? sceneSource_->SceneNames() : std::vector<std::string>{};
+}
 
 namespace {
 std::string Joined(const std::vector<std::string>& names) {
@@ -468,13 +494,17 @@ bool World::LoadScene(std::string_view name) {
 }
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
+    if (!sceneSource_) {
+        Log::Error("scene \"" + std::string(name) + "\" refused: no scene source is installed");
+        return nullptr;
+    }
     const auto known = KnownScenes();
     if (std::find(known.begin(), known.end(), name) == known.end()) {
         Log::Error("unknown scene \"" + std::string(name) + "\"; known scenes: " + Joined(known));
         return nullptr;
     }
     std::string error;
-    std::unique_ptr<SceneData> data = SceneLoader::ReadScene(name, error);
+    std::unique_ptr<DormantScene> data = sceneSource_->ReadScene(*this, name, error);
     if (!data) {
         Log::Error("scene \"" + std::string(name) + "\" refused: " + error);
         return nullptr;
@@ -504,7 +534,7 @@ void World::SwitchScene() {
     }
     if (!pendingLoad_->allowActivation_) return;  // held: stays at 0.9
     switchAtEndOfFrame_ = false;
-    std::unique_ptr<SceneData> data = std::move(pendingScene_);
+    std::unique_ptr<DormantScene> data = std::move(pendingScene_);
     std::shared_ptr<SceneLoad> load = std::move(pendingLoad_);
 
     // The old scene goes first: its disable and destruction steps run before the new scene's creation.

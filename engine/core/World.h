@@ -7,13 +7,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/time/Scheduler.h"
+#include "engine/core/Scheduler.h"
 
 namespace engine {
 
+class DormantScene;
 class ObjectTemplate;
-class SceneData;
-struct ObjectData;
+class SceneSource;
 
 /// A scene load in the background: progress stops at 0.9 while activation is held.
 class SceneLoad {
@@ -76,8 +76,22 @@ public:
     std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
     /// Builds and activates a parsed scene now (tests and the first scene).
     bool ActivateSceneNow(std::string_view name);
-    /// Scene names under assets/scenes, sorted.
+    /// Scene names the scene source can read (assets/scenes), sorted; none without a source.
     std::vector<std::string> KnownScenes() const;
+
+    /// Where every world reads scenes and copies templates: the scene loader installs itself
+    /// at start-up. Without one, scene loads and copies are refused with a logged error.
+    static void SetSceneSource(SceneSource* source) { sceneSource_ = source; }
+    static SceneSource* GetSceneSource() { return sceneSource_; }
+
+    // Building dormant objects (a scene source): they belong to no scene and none of their
+    // steps runs until a scene activation or Instantiate places them.
+    /// A new object outside every scene, numbered in creation order.
+    std::unique_ptr<Object> CreateDormantObject(std::string name);
+    /// Attaches a component, enabled or not; no step runs while the object is outside every scene.
+    Component* AttachDormant(Object& object, std::unique_ptr<Component> component, bool enabled);
+    /// Places an object under a parent, both outside every scene.
+    void AddDormantChild(Object& parent, std::unique_ptr<Object> child);
 
     // Frame steps (called by the frame function)
     void RunFirstFrameSteps();
@@ -107,7 +121,6 @@ public:
     void CallStep(Component& c, void (Component::*step)(), const char* stepName);
 
 private:
-    friend class SceneLoader;
     void Sync(Object& o);
     void SyncComponent(Component& c);
     void Deactivate(Component& c);
@@ -137,12 +150,13 @@ private:
     std::vector<Component*> destroyComponentScratch_;
     bool flushingDestroy_ = false;
 
-    std::unique_ptr<SceneData> pendingScene_;
+    std::unique_ptr<DormantScene> pendingScene_;
     std::shared_ptr<SceneLoad> pendingLoad_;
-    std::unique_ptr<SceneData> activeData_;
+    std::unique_ptr<DormantScene> activeData_;
     bool switchAtEndOfFrame_ = false;
 
     static World* current_;
+    static inline SceneSource* sceneSource_ = nullptr;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/data/Trace.h"
+#include "engine/math/Numbers.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -27,6 +28,13 @@ void CloseOut(FILE*& f) {
     if (f && f != stdout) std::fclose(f);
     else if (f) std::fflush(f);
     f = nullptr;
+}
+// Time sits below the trace: it tells of its scale changes, the trace writes them.
+void WriteTimeScale(float scale) {
+    if (!Trace::Enabled()) return;
+    char buf[32];
+    const size_t n = Numbers::FormatOneDecimal(scale, buf, sizeof(buf));
+    Trace::Write("timescale", std::string_view(buf, n));
 }
 }  // namespace
 
@@ -53,13 +61,17 @@ void Log::Error(std::string_view text) {
 }
 
 bool Trace::Open(const std::string& path) {
+    Time::SetScaleListener(&WriteTimeScale);
     CloseOut(file_);
     if (path.empty()) return true;
     file_ = OpenOut(path);
     return file_ != nullptr;
 }
 void Trace::Close() { CloseOut(file_); }
-void Trace::Capture(bool on) { capture_ = on; }
+void Trace::Capture(bool on) {
+    Time::SetScaleListener(&WriteTimeScale);
+    capture_ = on;
+}
 
 void Trace::Write(std::string_view kind, std::string_view text) {
     const long long frame = static_cast<long long>(Time::FrameCount());

@@ -7,7 +7,8 @@
 namespace engine {
 
 /// Engine events for tests and replays, one per line: `<frame> <kind> <text>`
-/// (scene activations, sounds started, animation triggers, time-scale changes).
+/// (scene activations, sounds started, animation triggers, time-scale changes: Open and
+/// Capture set the trace as Time's scale listener).
 class Trace {
 public:
     /// Writes to a file ("-" for standard output); empty path: no file.

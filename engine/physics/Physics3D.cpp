@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/Shape3D.h"
-#include "engine/render/Camera.h"
 
 namespace engine {
 

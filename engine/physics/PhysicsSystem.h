@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/System.h"
 #include "engine/core/Ref.h"
+#include "engine/core/System.h"
 #include "engine/math/Vec2.h"
 #include "engine/physics/ContactPairTable.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
-#include "engine/render/Camera.h"
+#include "engine/math/Ray.h"
 
 namespace engine {
 

@@ -2,7 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "engine/core/System.h"
+#include "engine/input/InputSource.h"
 
 namespace engine {
 

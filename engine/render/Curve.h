@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 namespace engine {
 

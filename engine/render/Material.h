@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/Registry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/MaterialParams.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/render/SpriteName.h"
 
 namespace engine {

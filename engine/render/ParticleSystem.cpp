@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Engine.h"
+#include "engine/core/IEngine.h"
 #include "engine/core/Object.h"
 #include "engine/render/gl/RenderDevice.h"
 
@@ -87,7 +87,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& b) {
 void ParticleSystem::OnCreate() {
     Renderer::OnCreate();
     // Each effect has its own random source: effects never shift the game's draws.
-    const uint64_t seed = (Engine::Current() ? Engine::Current()->Config().seed : 0) * 0x9E3779B97F4A7C15ull + Sequence();
+    const uint64_t seed = (IEngine::Current() ? IEngine::Current()->Config().seed : 0) * 0x9E3779B97F4A7C15ull + Sequence();
     random_ = static_cast<uint32_t>(seed ^ (seed >> 32)) | 1u;
     particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kMostParticles)));
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/Curve.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 

@@ -10,12 +10,12 @@
 
 #include <unistd.h>
 
-#include "engine/app/Engine.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/IEngine.h"
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/GlWindow.h"
-#include "engine/render/Camera.h"
 #include "engine/render/FontName.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/ParticleSystem.h"
@@ -177,7 +177,7 @@ void RenderSystem::Render() {
                 Log::Error("screenshot " + s.second + ": cannot draw: " + error);
                 std::fprintf(stderr, "tarvelo: screenshot %s: cannot draw: %s\n", s.second.c_str(), error.c_str());
             }
-            if (Engine* e = Engine::Current()) e->SetExitCode(1);
+            if (IEngine* e = IEngine::Current()) e->SetExitCode(1);
         }
         return;
     }
@@ -190,7 +190,7 @@ void RenderSystem::Render() {
         if (!saved) {
             Log::Error("screenshot " + s.second + ": " + why);
             std::fprintf(stderr, "tarvelo: screenshot %s: %s\n", s.second.c_str(), why.c_str());
-            if (Engine* e = Engine::Current()) e->SetExitCode(1);
+            if (IEngine* e = IEngine::Current()) e->SetExitCode(1);
         }
     }
     if (!config_.headless) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/System.h"
+#include "engine/core/System.h"
 #include "engine/platform/GameView.h"
 #include "engine/render/PassChain.h"
 #include "engine/render/UiPainter.h"

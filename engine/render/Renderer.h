@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Material.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/data/SceneLoader.h"
 #include "engine/render/SpriteCatalog.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 

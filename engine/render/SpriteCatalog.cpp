@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 

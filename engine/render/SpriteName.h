@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/render/SpriteCatalog.h"
 
 namespace engine {

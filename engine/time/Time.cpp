@@ -1,8 +1,5 @@
 #include "engine/time/Time.h"
 
-#include "engine/data/Trace.h"
-#include "engine/math/Numbers.h"
-
 namespace engine {
 
 float Time::delta_ = 0.0f;
@@ -11,16 +8,13 @@ double Time::gameTime_ = 0.0;
 double Time::realTime_ = 0.0;
 float Time::timeScale_ = 1.0f;
 int64_t Time::frame_ = 0;
+Time::ScaleListener Time::scaleListener_ = nullptr;
 
 void Time::SetTimeScale(float scale) {
     if (!(scale > 0.0f)) scale = 0.0f;
     if (scale == timeScale_) return;
     timeScale_ = scale;
-    if (Trace::Enabled()) {
-        char buf[32];
-        const size_t n = Numbers::FormatOneDecimal(scale, buf, sizeof(buf));
-        Trace::Write("timescale", std::string_view(buf, n));
-    }
+    if (scaleListener_) scaleListener_(scale);
 }
 
 void Time::BeginFrame() {

@@ -15,8 +15,12 @@ public:
     static double GameTime() { return gameTime_; }
     static double RealTime() { return realTime_; }
     static float TimeScale() { return timeScale_; }
-    /// Sets the global time scale (negative values clamp to 0); logged to the trace.
+    /// Sets the global time scale (negative values clamp to 0); a change is told to the listener.
     static void SetTimeScale(float scale);
+    /// Told of every change of the time scale, after it took effect: the trace sets itself
+    /// here when it opens, to write the change.
+    using ScaleListener = void (*)(float scale);
+    static void SetScaleListener(ScaleListener listener) { scaleListener_ = listener; }
     /// Frames run so far; the frame being run during a frame.
     static int64_t FrameCount() { return frame_; }
 
@@ -32,6 +36,7 @@ private:
     static double realTime_;
     static float timeScale_;
     static int64_t frame_;
+    static ScaleListener scaleListener_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/events/Event.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Clickable.h"

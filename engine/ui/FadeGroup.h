@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/animation/IAlphaTarget.h"
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/animation/IColorTarget.h"
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 

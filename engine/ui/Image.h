@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/animation/IFillTarget.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

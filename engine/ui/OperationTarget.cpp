@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/data/Log.h"
-#include "engine/data/Registry.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Describable.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Describable.h"
-#include "engine/data/FieldCodec.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Vec2.h"
 #include "engine/ui/Rect.h"
 

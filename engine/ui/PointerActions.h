@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"

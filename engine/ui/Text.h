@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/animation/ITextTarget.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

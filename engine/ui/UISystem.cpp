@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
@@ -10,7 +11,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/physics/RayHit.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Graphic.h"

@@ -2,8 +2,8 @@
 #include <array>
 #include <vector>
 
-#include "engine/app/System.h"
 #include "engine/core/Ref.h"
+#include "engine/core/System.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/ui/PointerEvent.h"

@@ -1,7 +1,7 @@
 #include "framework/input/CameraRay.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/physics/Physics3D.h"
-#include "engine/render/Camera.h"
 
 namespace Kestro::Inputs {
 

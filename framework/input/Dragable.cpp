@@ -1,7 +1,7 @@
 #include "framework/input/Dragable.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 
 ENGINE_REGISTER_COMPONENT(Dragable, "Dragable");
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/IDragHandler.h"
 
 /// Drags a world object with one finger: while a drag moves on it, it sits 10 units in front of the

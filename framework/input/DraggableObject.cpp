@@ -1,8 +1,8 @@
 #include "framework/input/DraggableObject.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/physics/Shape2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "framework/input/ISceneObjectDropHandler.h"
 
 namespace Kestro::Inputs {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Vec3.h"
 #include "engine/ui/Text.h"
 #include "framework/input/StandardInput.h"

@@ -1,8 +1,8 @@
 #include "framework/input/Touch2DInput.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 
 namespace Kestro::Inputs {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/events/Delegate.h"
 #include "engine/events/Event.h"
 #include "framework/sound/SoundEnumAmbient.h"

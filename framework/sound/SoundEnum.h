@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 /// Every sound in one list: the ambience, music, effect and interface names in that order, 0 to 40.
 /// A value is the per-kind value plus the kind's offset (ambience 0, music 3, effects 7, interface 27);

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 /// Ambience sounds: the value is the clip's index in the sound manager's `ambient` list.
 enum class SoundEnumAmbient : int32_t {

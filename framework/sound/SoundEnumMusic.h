@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 /// Music: the value is the clip's index in the sound manager's `music` list.
 enum class SoundEnumMusic : int32_t {

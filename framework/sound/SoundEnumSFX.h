@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 /// Effects: the value is the clip's index in the sound manager's `sFX` list.
 enum class SoundEnumSFX : int32_t {

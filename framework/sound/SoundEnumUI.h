@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 /// Interface sounds: the value is the clip's index in the sound manager's `uI` list.
 enum class SoundEnumUI : int32_t {

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "framework/sound/SoundEnum.h"
 #include "framework/sound/SoundEnumAmbient.h"
 #include "framework/sound/SoundEnumMusic.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
-#include "engine/data/ObjectData.h"
+#include "engine/scene/ObjectData.h"
 #include "framework/spawning/PoolExhaustedException.h"
 
 namespace Kestro::Utilities::Spawning {

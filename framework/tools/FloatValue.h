@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/data/FieldCodec.h"
-#include "engine/data/Registry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Registry.h"
 
 namespace Kestro::Common {
 

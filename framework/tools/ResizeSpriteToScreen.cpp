@@ -1,7 +1,7 @@
 #include "framework/tools/ResizeSpriteToScreen.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 
 ENGINE_REGISTER_COMPONENT(ResizeSpriteToScreen, "ResizeSpriteToScreen");

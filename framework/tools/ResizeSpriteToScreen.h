@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 /// Stretches its object's sprite over the main camera's whole view, once, before its first frame.
 /// Without a sprite, a main camera, a sprite size or a screen size it leaves the object as it is.

@@ -6,8 +6,8 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/data/Registry.h"
 #include "engine/ui/Image.h"
 
 namespace Kestro::UI {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
 #include "engine/data/Trace.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 

@@ -7,7 +7,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/events/Delegate.h"
 #include "engine/events/Event.h"
 #include "engine/math/Color.h"

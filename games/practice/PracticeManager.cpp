@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
-#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/tutorial/TutorialManager.h"

@@ -4,7 +4,7 @@
 #include "basegames/whacamole/Spot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/events/Event.h"
 #include "engine/time/Routine.h"
 #include "games/valvebash/BreachRepairMode.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/data/ObjectData.h"
+#include "engine/scene/ObjectData.h"
 
 namespace Tarvelo::Valvebash {
 

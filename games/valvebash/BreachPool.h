@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "framework/spawning/Pool.h"
 
 namespace Tarvelo::Valvebash {

@@ -5,7 +5,7 @@
 #include "basegames/whacamole/Spot.h"
 #include "basegames/whacamole/WhacAmoleEnemy.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/events/Event.h"
 #include "engine/time/Routine.h"
 

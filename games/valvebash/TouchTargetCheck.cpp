@@ -1,6 +1,6 @@
 #include "games/valvebash/TouchTargetCheck.h"
 
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "games/valvebash/Breach.h"
 #include "games/valvebash/Huachicolero.h"
 #include "games/valvebash/ValvebashGameplay.h"

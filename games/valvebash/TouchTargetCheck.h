@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Shape3D.h"
 
 namespace Tarvelo::Valvebash {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "basegames/whacamole/WhacAmoleStatus.h"
+#include "engine/scene/ObjectData.h"
 #include "framework/spawning/Pool.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
-#include "engine/data/ObjectData.h"
 #include "engine/time/Time.h"
 #include "framework/input/StandardInput.h"
 #include "framework/sound/SoundManager.h"

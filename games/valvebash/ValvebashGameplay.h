@@ -8,7 +8,7 @@
 #include "basegames/whacamole/Spot.h"
 #include "basegames/whacamole/WhacAmoleBehaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Text.h"
 #include "framework/GameManager.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/animation/Animation.h"
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "framework/transition/CharTransition.h"
 #include "shell/HUD.h"
 #include "tests/framework/transition/ShellFixture.h"

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/core/IEngine.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AudioHook.h"
@@ -65,7 +66,7 @@ void SdlPlatform::Handle(const WindowRequests& r) {
     if (r.toggleMute) AudioHook::ToggleMute();
     if (r.escape && !IPauseTarget::AskActive()) {
         // No pause target in the scene: the menus, where Escape leaves the game.
-        if (Engine* engine = Engine::Current()) {
+        if (IEngine* engine = IEngine::Current()) {
             engine->Quit();
         } else {
             quit_ = true;

@@ -1,8 +1,8 @@
 #include "engine/render/gl/ShaderCache.h"
 
 #include "engine/data/Log.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/render/ShaderName.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "basegames/whacamole/Spot.h"
 #include "basegames/whacamole/WhacAmoleConfig.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "framework/spawning/Pool.h"
 #include "tests/support/EngineFixture.h"
 

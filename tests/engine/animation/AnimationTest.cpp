@@ -13,9 +13,9 @@
 #include "engine/animation/IFillTarget.h"
 #include "engine/animation/ITextTarget.h"
 #include "engine/core/World.h"
-#include "engine/data/ObjectData.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/ObjectData.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 

@@ -15,7 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/data/Registry.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 

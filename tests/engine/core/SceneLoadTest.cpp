@@ -3,9 +3,10 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Registry.h"
+#include "engine/core/SceneSource.h"
 #include "engine/core/World.h"
-#include "engine/data/Registry.h"
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -130,6 +131,44 @@ TEST_F(SceneLoadTest, AnUnknownSceneNameIsALoggedErrorNamingTheKnownScenes) {
     Write("alpha", R"({"objects": []})");
     EXPECT_FALSE(World().LoadScene("beta"));
     EXPECT_TRUE(Logged("unknown scene \"beta\"; known scenes: alpha"));
+}
+
+// The world reads scenes and copies templates through the source the loader installs; with
+// none installed it refuses them by name and keeps running the scene it has.
+TEST_F(SceneLoadTest, WithoutASceneSourceScenesAndCopiesAreRefusedByName) {
+    Write("keep", R"({"objects": [{"name": "Kept"}]})");
+    Write("next", R"({"objects": []})");
+    std::filesystem::create_directories(dir_ + "/templates");
+    std::ofstream(dir_ + "/templates/Crate.json") << R"({"name": "Crate"})";
+    std::string error;
+    const engine::ObjectTemplate* crate = engine::SceneLoader::Template("Crate", error);
+    ASSERT_NE(crate, nullptr) << error;
+    ASSERT_TRUE(World().ActivateSceneNow("keep"));
+
+    engine::SceneSource* loader = engine::World::GetSceneSource();
+    ASSERT_NE(loader, nullptr) << "the scene loader installs itself";
+    struct Restore {
+        engine::SceneSource* source;
+        ~Restore() { engine::World::SetSceneSource(source); }
+    } restore{loader};
+    engine::World::SetSceneSource(nullptr);
+
+    EXPECT_FALSE(World().LoadScene("next"));
+    EXPECT_TRUE(Logged("scene \"next\" refused: no scene source is installed"));
+    EXPECT_EQ(World().LoadSceneAsync("next"), nullptr);
+    EXPECT_FALSE(World().ActivateSceneNow("next"));
+    EXPECT_TRUE(World().KnownScenes().empty());
+    EXPECT_EQ(World().Instantiate(*crate), nullptr);
+    EXPECT_EQ(World().Instantiate(*crate, engine::Vec3{1, 2, 0}), nullptr);
+    EXPECT_TRUE(Logged("cannot copy a template: no scene source is installed"));
+    Frames(2);
+    EXPECT_EQ(World().ActiveSceneName(), "keep");
+    EXPECT_NE(World().FindObject("Kept"), nullptr);
+
+    engine::World::SetSceneSource(loader);
+    ASSERT_NE(World().Instantiate(*crate), nullptr);
+    EXPECT_NE(World().FindObject("Crate(Clone)"), nullptr);
+    EXPECT_TRUE(World().ActivateSceneNow("next"));
 }
 
 TEST_F(SceneLoadTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {

@@ -1,12 +1,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/data/SceneLoader.h"
 #include "engine/physics/BoxShape3D.h"
 #include "engine/physics/CapsuleShape2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PolygonShape2D.h"
+#include "engine/scene/SceneLoader.h"
 #include "tests/engine/physics/PhysicsTest.h"
 
 using engine::Object;

@@ -1,12 +1,12 @@
 #include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxShape3D.h"
 #include "engine/physics/EdgeShape2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Physics3D.h"
 #include "engine/physics/SphereShape3D.h"
-#include "engine/render/Camera.h"
 #include "tests/engine/physics/PhysicsTest.h"
 
 using engine::Shape2D;

@@ -2,7 +2,7 @@
 // refused with their names) and the geometry that needs no drawing: sprite bounds.
 #include <gtest/gtest.h>
 
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/render/FontName.h"
 #include "engine/render/ShaderName.h"
 #include "engine/render/Sprite.h"

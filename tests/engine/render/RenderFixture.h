@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/math/Color.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneLoader.h"
 #include "tests/support/EngineFixture.h"
 
 namespace render_tests {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Camera.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"

@@ -10,8 +10,8 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 

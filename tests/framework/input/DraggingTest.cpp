@@ -2,9 +2,9 @@
 // plain draggers that follow the pointer.
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxShape2D.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/PointerEvent.h"
 #include "framework/input/Drag.h"
 #include "framework/input/Dragable.h"

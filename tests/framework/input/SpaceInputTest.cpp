@@ -1,8 +1,8 @@
 // The readers that pick objects: a 3D ray from the camera (SpaceInput, SpaceInput1 and the testing
 // reader's mouse) and a 2D point query (Touch2DInput).
+#include "engine/camera/Camera.h"
 #include "engine/physics/BoxShape3D.h"
 #include "engine/physics/CircleShape2D.h"
-#include "engine/render/Camera.h"
 #include "framework/input/SpaceInput.h"
 #include "framework/input/SpaceInput1.h"
 #include "framework/input/TestingInput.h"

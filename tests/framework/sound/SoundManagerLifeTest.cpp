@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "framework/sound/SelectSound.h"
 #include "tests/framework/sound/SoundTestSupport.h"
 

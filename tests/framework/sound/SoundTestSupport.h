@@ -7,8 +7,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
-#include "engine/data/FieldCodec.h"
 #include "engine/data/Log.h"
 #include "engine/data/Trace.h"
 #include "framework/sound/SoundEnum.h"

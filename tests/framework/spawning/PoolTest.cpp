@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/data/ObjectData.h"
-#include "engine/data/Registry.h"
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/ObjectData.h"
+#include "engine/scene/SceneLoader.h"
 #include "framework/spawning/Pool.h"
 #include "framework/spawning/PoolExhaustedException.h"
 #include "tests/support/EngineFixture.h"

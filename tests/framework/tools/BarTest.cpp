@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/Image.h"
 #include "framework/tools/Bar.h"
 #include "framework/tools/FloatValue.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <typeindex>
 
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "framework/tools/FloatValue.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,7 +1,7 @@
 // The screen-fitting and texture-scrolling tools: a sprite stretched over the camera's view, left
 // alone when there is nothing to measure; scroll speeds written to each renderer's own material.
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "framework/tools/MultipleScrollTexture.h"
 #include "framework/tools/ResizeSpriteToScreen.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/animation/AnimationControllerLibrary.h"
-#include "engine/data/ObjectData.h"
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/ObjectData.h"
+#include "engine/scene/SceneLoader.h"
 #include "tests/games/valvebash/ValvebashFixture.h"
 
 namespace valvebash_test {

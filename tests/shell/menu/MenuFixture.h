@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/data/SceneLoader.h"
 #include "engine/render/Material.h"
+#include "engine/scene/SceneLoader.h"
 #include "framework/input/StandardInput.h"
 #include "shell/GameImage.h"
 #include "shell/MainMenu.h"

@@ -1,4 +1,4 @@
-#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,9 +9,10 @@
 #include <sstream>
 
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneSource.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
-#include "engine/data/Registry.h"
 #include "engine/data/RenamedNames.h"
 
 namespace engine {
@@ -284,25 +285,19 @@ bool SceneLoader::BuildDormant(World& world, const std::string& file, const std:
     };
     std::vector<Pending> pending;
     std::function<std::unique_ptr<Object>(const ObjectData&)> build = [&](const ObjectData& d) {
-        std::unique_ptr<Object> o(new Object(world, d.name));
-        o->sequence_ = world.nextSequence_++;
-        o->tag_ = d.tag;
-        o->activeSelf_ = d.active;
-        o->localPosition_ = d.position;
-        o->localRotation_ = Quat::FromEuler(d.rotation);
-        o->localScale_ = d.scale;
+        std::unique_ptr<Object> o = world.CreateDormantObject(d.name);
+        o->SetTag(d.tag);
+        o->Switch(d.active);  // outside every scene: no step runs
+        o->SetLocalPosition(d.position);
+        o->SetLocalRotation(Quat::FromEuler(d.rotation));
+        o->SetLocalScale(d.scale);
         for (const ComponentData& cd : d.components) {
             std::unique_ptr<Describable> made = Registry::Create(*cd.type);
             std::unique_ptr<Component> c(static_cast<Component*>(made.release()));
-            c->enabled_ = cd.enabled;
-            Component* raw = o->Attach(std::move(c));
+            Component* raw = world.AttachDormant(*o, std::move(c), cd.enabled);
             pending.push_back({raw, &cd, o.get()});
         }
-        for (const ObjectData& child : d.children) {
-            std::unique_ptr<Object> ch = build(child);
-            ch->parent_ = o.get();
-            o->children_.push_back(std::move(ch));
-        }
+        for (const ObjectData& child : d.children) world.AddDormantChild(*o, build(child));
         return o;
     };
     out.clear();
@@ -327,6 +322,10 @@ bool SceneLoader::BuildDormant(World& world, const std::string& file, const std:
 }
 
 std::unique_ptr<SceneData> SceneLoader::ReadScene(std::string_view name, std::string& error) {
+    return ReadScene(World::Current(), name, error);
+}
+
+std::unique_ptr<SceneData> SceneLoader::ReadScene(World& world, std::string_view name, std::string& error) {
     const std::string file = "scenes/" + std::string(name) + ".json";
     std::string text;
     if (!ReadFile(AssetDir() + "/" + file, text)) {
@@ -337,7 +336,7 @@ std::unique_ptr<SceneData> SceneLoader::ReadScene(std::string_view name, std::st
     if (!data) return nullptr;
     std::vector<const ObjectData*> roots;
     for (const ObjectData& r : data->roots) roots.push_back(&r);
-    if (!BuildDormant(World::Current(), data->file, roots, data->built, error)) return nullptr;
+    if (!BuildDormant(world, data->file, roots, data->built, error)) return nullptr;
     return data;
 }
 
@@ -428,5 +427,23 @@ void SceneLoader::ClearCaches() {
     Templates().clear();
     Assets().clear();
 }
+
+namespace {
+// The loader as the world's source of scenes and template copies, installed at start-up.
+class LoaderSource final : public SceneSource {
+public:
+    std::vector<std::string> SceneNames() override { return SceneLoader::SceneNames(); }
+    std::unique_ptr<DormantScene> ReadScene(World& world, std::string_view name, std::string& error) override {
+        return SceneLoader::ReadScene(world, name, error);
+    }
+    bool BuildCopy(World& world, const ObjectTemplate& tmpl, std::vector<std::unique_ptr<Object>>& out,
+                   std::string& error) override {
+        return SceneLoader::BuildDormant(world, tmpl.file, {&tmpl.root}, out, error);
+    }
+};
+
+LoaderSource loaderSource;
+const bool loaderInstalled = (World::SetSceneSource(&loaderSource), true);
+}  // namespace
 
 }  // namespace engine

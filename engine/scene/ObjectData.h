@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DormantScene.h"
 #include "engine/data/Value.h"
 #include "engine/math/Vec3.h"
 
@@ -39,16 +40,14 @@ public:
     ObjectData root;
 };
 
-/// A parsed scene file (assets/scenes/<name>.json) and its objects, built dormant.
-class SceneData {
+/// A parsed scene file (assets/scenes/<name>.json) and its objects (`built`), built dormant.
+class SceneData : public DormantScene {
 public:
     SceneData();
-    ~SceneData();
-    std::string name;
+    ~SceneData() override;
     std::string file;
     Value document;
     std::vector<ObjectData> roots;
-    std::vector<std::unique_ptr<Object>> built;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/app/System.h"
+#include "engine/core/System.h"
 
 namespace engine {
 

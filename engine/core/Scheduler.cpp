@@ -1,12 +1,12 @@
-#include "engine/time/Scheduler.h"
+#include "engine/core/Scheduler.h"
 
 #include <cassert>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/data/Log.h"
-#include "engine/data/Registry.h"
 #include "engine/time/Time.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/data/ObjectData.h"
+#include "engine/scene/ObjectData.h"
 
 namespace engine {
 
@@ -29,8 +29,10 @@ public:
     static const std::string& GeneratedDir();
     static void SetGeneratedDir(std::string dir);
 
-    /// Parses and checks a scene file and builds its objects, dormant (no step runs).
+    /// Parses and checks a scene file and builds its objects, dormant (no step runs), in the
+    /// current world or the one given.
     static std::unique_ptr<SceneData> ReadScene(std::string_view name, std::string& error);
+    static std::unique_ptr<SceneData> ReadScene(World& world, std::string_view name, std::string& error);
     /// Parses, checks and caches a template; nullptr with error when it is bad.
     static const ObjectTemplate* Template(std::string_view name, std::string& error);
     /// Loads and caches a configuration asset of the expected type.

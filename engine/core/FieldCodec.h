@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Describable.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Describable.h"
 #include "engine/data/Value.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"

@@ -1,17 +1,11 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/math/Color.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vec3.h"
 
 namespace engine {
-
-/// A ray in world space.
-struct Ray {
-    Vec3 origin{};
-    Vec3 direction{0, 0, 1};
-    Vec3 At(float t) const { return origin + direction * t; }
-};
 
 /// An orthographic camera looking down +z. Its orthographic size is half the view's
 /// height in world units (5: ten units high); the width follows the 9:16 frame.

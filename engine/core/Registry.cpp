@@ -1,4 +1,4 @@
-#include "engine/data/Registry.h"
+#include "engine/core/Registry.h"
 
 #include <algorithm>
 #include <exception>

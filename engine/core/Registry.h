@@ -7,8 +7,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/data/Describable.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/Describable.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/data/Value.h"
 
 namespace engine {
