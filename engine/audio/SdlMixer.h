@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ public:
     void SetPaused(bool paused) override;
     /// Closes a stream that has played to its end.
     void Advance(double) override;
+    uint64_t SamplesPlayed() const override { return samplesPlayed_.load(std::memory_order_relaxed); }
+    int SampleRate() const override { return rate_; }
 
 private:
     struct Channel {
@@ -60,6 +63,9 @@ private:
     uint32_t StartStream(const AudioClip& clip, float volume, bool loop);
     void ApplyStream();
     void EndStream();
+    /// Counts what the device took; CountPlayed runs on SDL_mixer's audio thread after each mix.
+    void StartCounting();
+    static void CountPlayed(int channel, void* stream, int bytes, void* mixer);
 
     bool open_ = false;
     bool ownsSubsystem_ = false;
@@ -69,6 +75,9 @@ private:
     std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
     Stream stream_;
     std::unordered_set<const AudioClip*> unplayable_;  // streams that failed to open, not retried
+    int rate_ = 0;
+    int bytesPerFrame_ = 0;  // one sample frame: every channel's sample
+    std::atomic<uint64_t> samplesPlayed_{0};
 };
 
 }  // namespace engine

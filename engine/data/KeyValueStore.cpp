@@ -40,7 +40,7 @@ void KeyValueStore::EnsureLoaded() {
     if (!std::filesystem::exists(path, ec)) return;
     std::ifstream in(path);
     if (!in) {
-        Log::Write("store: cannot read " + path + "; using defaults");
+        Log::Warning("store: cannot read " + path + "; using defaults");
         return;
     }
     std::string line;
@@ -52,7 +52,7 @@ void KeyValueStore::EnsureLoaded() {
         std::string key;
         long long v = 0;
         if (!(ls >> key >> v) || v < INT32_MIN || v > INT32_MAX) {
-            Log::Write("store: " + path + ":" + std::to_string(lineNo) + " is unreadable; using defaults");
+            Log::Warning("store: " + path + ":" + std::to_string(lineNo) + " is unreadable; using defaults");
             values_.clear();
             return;
         }
