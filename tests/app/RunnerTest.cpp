@@ -128,8 +128,24 @@ TEST(RunnerTest, AWindowWithoutADisplayExitsWithOneAtOnce) {
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("no display: set DISPLAY, or use --headless"), std::string::npos) << out;
     EXPECT_EQ(out.find("stats:"), std::string::npos) << "no frame ran: " << out;
-    // Asked for by name, the offscreen driver runs (as the tests and screenshots use it).
-    EXPECT_EQ(RunGame("--scene engine_check --frames 3 --unpaced", out, "env -u DISPLAY SDL_VIDEODRIVER=offscreen"), 0) << out;
+}
+
+TEST(RunnerTest, AWindowRunKeepsItsDebugLogOffTheTerminal) {
+    // The offscreen driver asked for by name runs, as the tests and screenshots use it.
+    const std::string dir = TempDir("windowlog");
+    std::string out;
+    ASSERT_EQ(RunGame("--scene engine_check --frames 3 --unpaced", out, "env -u DISPLAY SDL_VIDEODRIVER=offscreen"), 0) << out;
+    EXPECT_EQ(out.find("window:"), std::string::npos) << out;
+    ASSERT_EQ(RunGame("--scene engine_check --frames 3 --log " + dir + "/log.txt", out, "env -u DISPLAY SDL_VIDEODRIVER=offscreen"), 0)
+        << out;
+    EXPECT_EQ(out.find("window:"), std::string::npos) << out;
+    EXPECT_NE(ReadText(dir + "/log.txt").find("0 window: offscreen"), std::string::npos) << ReadText(dir + "/log.txt");
+}
+
+TEST(RunnerTest, AScreenshotThatCannotBeSavedFailsTheRunAndSaysWhich) {
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --scene engine_check --frames 5 --screenshot 2:/nonexistent-folder/shot.png", out), 1) << out;
+    EXPECT_NE(out.find("screenshot /nonexistent-folder/shot.png: "), std::string::npos) << out;
 }
 
 TEST(RunnerTest, AScriptedHeadlessRunIsReadBackThroughTheLogAndTrace) {
