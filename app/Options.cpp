@@ -25,7 +25,9 @@ const char* Options::Usage() {
            "  --trace FILE            write engine events: scenes, sounds, triggers, time scale\n"
            "  --screenshot FRAME:FILE.png   save that frame as PNG (repeatable)\n"
            "  --size WxH              window size (default 540x960)\n"
-           "  --stats                 print frame-time, allocation and memory figures at exit\n"
+           "  --stats                 print frame-time, allocation, memory (and, in a window, pacing and audio)\n"
+           "                          figures at exit\n"
+           "  --unpaced               a window run draws as fast as it can (no 60 fps pacing, no vsync)\n"
            "  --data-dir DIR          keep the saved data in DIR\n"
            "  --help                  show this text\n";
 }
@@ -48,6 +50,8 @@ bool Options::Parse(int argc, const char* const* argv, std::string& error) {
             headless = true;
         } else if (arg == "--stats") {
             stats = true;
+        } else if (arg == "--unpaced") {
+            unpaced = true;
         } else if (arg == "--scene") {
             if (!value(v)) return false;
             if (v.empty()) return (error = "--scene needs a scene name", false);

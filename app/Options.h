@@ -18,6 +18,8 @@ struct Options {
     int width = 540;
     int height = 960;
     bool stats = false;
+    /// A window run draws as fast as it can (no pacing, no vsync), for measurements.
+    bool unpaced = false;
     std::string dataDir;
     bool help = false;
 

@@ -1,19 +1,30 @@
 #include "app/Stats.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <new>
+#include <string>
 
 // The counting allocator hands out malloc'd blocks, so its deletes free them.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
+
+/// 2646000 -> "2,646,000".
+std::string Grouped(uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+    return digits;
 }
+}  // namespace
 
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -67,4 +78,51 @@ void Stats::Print(int64_t warmupFrames) const {
                 static_cast<unsigned long long>(steadyMax), static_cast<unsigned long long>(framesWithAlloc),
                 static_cast<unsigned long long>(steadyFrames));
     std::printf("stats: peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+}
+
+void Stats::PrintPacing(bool paced, int64_t frames, double seconds, int64_t drawn, uint64_t dropped) {
+    std::printf("stats: window %s: %lld frames in %.2f s of real time (%.2f a second), %lld drawn, %llu dropped\n",
+                paced ? "paced to 60 frames a second" : "unpaced", static_cast<long long>(frames), seconds,
+                seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0, static_cast<long long>(drawn),
+                static_cast<unsigned long long>(dropped));
+}
+
+void Stats::PrintAudio(uint64_t samples, int rate, int64_t frames) {
+    if (rate <= 0) {
+        std::printf("stats: audio: no sound device, played silently\n");
+        return;
+    }
+    const double gameSeconds = static_cast<double>(frames) / 60.0;
+    const double played = static_cast<double>(samples) / static_cast<double>(rate);
+    const double drift = gameSeconds > 0.0 ? (played / gameSeconds - 1.0) * 100.0 : 0.0;
+    std::printf("stats: audio: %s samples played for %.2f s of game time (%s Hz): drift %+.1f%%\n", Grouped(samples).c_str(),
+                gameSeconds, Grouped(static_cast<uint64_t>(rate)).c_str(), drift);
+}
+
+void Stats::PrintFirstShown(double milliseconds) {
+    std::printf("stats: first frame shown %.0f ms after the start\n", milliseconds);
+}
+
+double Stats::MillisecondsSinceStart() {
+    FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1.0;
+    char buf[1024] = {0};
+    const size_t n = std::fread(buf, 1, sizeof(buf) - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    // Field 22, start time in clock ticks since boot; the name (field 2) may hold spaces.
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return -1.0;
+    unsigned long long start = 0;
+    int field = 2;
+    for (const char* c = p + 1; *c && field < 22; ++c) {
+        if (*c == ' ') {
+            ++field;
+            if (field == 22) start = std::strtoull(c + 1, nullptr, 10);
+        }
+    }
+    timespec now{};
+    if (field != 22 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(start) / ticks) * 1000.0;
 }

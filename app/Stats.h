@@ -10,6 +10,14 @@ public:
     void Record(double seconds, uint64_t allocations);
     /// Prints the figures to standard output; steady play starts after `warmupFrames`.
     void Print(int64_t warmupFrames) const;
+    /// A window run's pacing: frames run and drawn in `seconds` of real time, frames dropped.
+    static void PrintPacing(bool paced, int64_t frames, double seconds, int64_t drawn, uint64_t dropped);
+    /// Sample frames the sound device took while `frames` ran (rate 0: no device).
+    static void PrintAudio(uint64_t samples, int rate, int64_t frames);
+    static void PrintFirstShown(double milliseconds);
+
+    /// Milliseconds since this process started (to 10 ms, from /proc), or -1 when unknown.
+    static double MillisecondsSinceStart();
 
 private:
     std::vector<double> times_;

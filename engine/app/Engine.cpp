@@ -43,8 +43,9 @@ bool Engine::QuitRequested() const {
     return false;
 }
 
-void Engine::RunFrame() {
+void Engine::RunFrame(Drawing drawing) {
     Scheduler& scheduler = world_.GetScheduler();
+    drawsThisFrame_ = drawing == Drawing::Draw;
     Time::BeginFrame();
 
     // 1. Input: this frame's touches, mouse and keys.
@@ -77,7 +78,7 @@ void Engine::RunFrame() {
     world_.EndOfFrame();
     for (auto& s : systems_) s->EndOfFrame();
 
-    // 8. Render (window runs and screenshots).
+    // 8. Render (window runs and screenshots; a skipped frame draws only a screenshot due).
     for (auto& s : systems_) s->Render();
 }
 

@@ -20,8 +20,14 @@ public:
 
     static Engine* Current() { return current_; }
 
-    /// Runs one frame of 1/60 s, in the order that the game relies on.
-    void RunFrame();
+    /// Whether a frame is drawn: a window's runner that catches up on several frames at
+    /// once draws only the last of them.
+    enum class Drawing { Draw, Skip };
+    /// Runs one frame of 1/60 s, in the order that the game relies on; `Skip` leaves out the
+    /// drawing and the present (a screenshot due that frame is still drawn and saved).
+    void RunFrame(Drawing drawing = Drawing::Draw);
+    /// False during a frame run with Drawing::Skip.
+    bool DrawsThisFrame() const override { return drawsThisFrame_; }
     /// Runs frames until `frames` have run (or a quit is asked).
     void RunFrames(int64_t frames);
 
@@ -51,6 +57,7 @@ private:
     std::vector<InputSource*> sources_;
     double physicsAccumulator_ = 0.0;
     bool quit_ = false;
+    bool drawsThisFrame_ = true;
     int exitCode_ = 0;
     static Engine* current_;
 };

@@ -44,7 +44,7 @@ void AudioSystem::Start(const EngineConfig& config) {
         if (sdl->Open(error)) {
             mixer_ = std::move(sdl);
         } else {
-            Log::Write("audio: no sound device (" + error + "), playing silently");
+            Log::Warning("audio: no sound device (" + error + "), playing silently");
         }
     }
     if (!mixer_) mixer_ = std::make_unique<SilentMixer>();

@@ -43,6 +43,8 @@ public:
 
     /// The mixer in use ("silent", "sdl").
     const char* MixerName() const { return mixer_ ? mixer_->Name() : "none"; }
+    /// The mixer in use, or nullptr before Start.
+    const Mixer* GetMixer() const { return mixer_.get(); }
     /// Seconds of frame-loop time the mixer has run (held while paused).
     double Clock() const { return clock_; }
 

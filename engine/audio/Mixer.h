@@ -25,6 +25,11 @@ public:
     virtual void SetPaused(bool paused) = 0;
     /// The frame loop's time moves on by this many seconds (called once a frame, not while paused).
     virtual void Advance(double seconds) = 0;
+    /// Sample frames (one per channel) the device has taken since it opened, silence included;
+    /// 0 for a mixer without a device. With SampleRate, shows whether sound keeps up with play.
+    virtual uint64_t SamplesPlayed() const { return 0; }
+    /// The device's sample frames per second, 0 without a device.
+    virtual int SampleRate() const { return 0; }
 };
 
 }  // namespace engine

@@ -62,9 +62,10 @@ bool SdlMixer::Open(std::string& error) {
     if (floatOutput_ || format == AUDIO_S16SYS) {
         Mix_SetPostMix(&SdlMixer::PostMix, this);
     } else {
-        Log::Write("audio: the device's sample format " + std::to_string(format) + " has no limiter");
+        Log::Warning("audio: the device's sample format " + std::to_string(format) + " has no limiter");
     }
     open_ = true;
+    StartCounting();
     return true;
 }
 
@@ -77,6 +78,21 @@ void SdlMixer::PostMix(void* self, uint8_t* stream, int bytes) {
     } else {
         mixer.limiter_.Process(reinterpret_cast<int16_t*>(stream), frames);
     }
+}
+
+// The count of samples played: an effect on the mixed output (SDL_mixer chains these, so
+// the count stands beside any post-mix step), run for every buffer the device takes.
+void SdlMixer::StartCounting() {
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate_, &format, &channels) == 0) return;
+    bytesPerFrame_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    if (bytesPerFrame_ > 0) Mix_RegisterEffect(MIX_CHANNEL_POST, &SdlMixer::CountPlayed, nullptr, this);
+}
+
+void SdlMixer::CountPlayed(int, void*, int bytes, void* mixer) {
+    auto* self = static_cast<SdlMixer*>(mixer);
+    self->samplesPlayed_.fetch_add(static_cast<uint64_t>(bytes / self->bytesPerFrame_), std::memory_order_relaxed);
 }
 
 Mix_Chunk* SdlMixer::Chunk(const AudioClip& clip) {

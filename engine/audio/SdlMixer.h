@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ public:
     /// SDL_mixer's post-mix step, on the audio thread: `bytes` of the mixed buffer of the
     /// mixer `self`, in the device's format, limited in place.
     static void PostMix(void* self, uint8_t* stream, int bytes);
+    uint64_t SamplesPlayed() const override { return samplesPlayed_.load(std::memory_order_relaxed); }
+    int SampleRate() const override { return rate_; }
 
 private:
     struct Channel {
@@ -69,6 +72,9 @@ private:
     uint32_t StartStream(const AudioClip& clip, float volume, bool loop);
     void ApplyStream();
     void EndStream();
+    /// Counts what the device took; CountPlayed runs on SDL_mixer's audio thread after each mix.
+    void StartCounting();
+    static void CountPlayed(int channel, void* stream, int bytes, void* mixer);
 
     bool open_ = false;
     /// The device's samples: float, or signed 16-bit when not.
@@ -81,6 +87,9 @@ private:
     std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
     Stream stream_;
     std::unordered_set<const AudioClip*> unplayable_;  // streams that failed to open, not retried
+    int rate_ = 0;
+    int bytesPerFrame_ = 0;  // one sample frame: every channel's sample
+    std::atomic<uint64_t> samplesPlayed_{0};
 };
 
 }  // namespace engine

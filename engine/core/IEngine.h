@@ -17,6 +17,8 @@ public:
     virtual void Quit() = 0;
     /// The runner's exit status (a failed screenshot sets 1).
     virtual void SetExitCode(int code) = 0;
+    /// False during a frame that runs without being drawn (a paced window catching up).
+    virtual bool DrawsThisFrame() const = 0;
 
 protected:
     static void SetCurrent(IEngine* engine) { current_ = engine; }

@@ -14,6 +14,8 @@ struct EngineConfig {
     int width = 540;
     int height = 960;
     uint64_t seed = 0;
+    /// Window runs: each present waits for the display's refresh (off for measurements).
+    bool vsync = true;
     /// Frames to save as PNG (frame number, file).
     std::vector<std::pair<int64_t, std::string>> screenshots;
 };

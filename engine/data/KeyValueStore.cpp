@@ -64,7 +64,7 @@ void KeyValueStore::EnsureLoaded() {
     if (!std::filesystem::exists(path, ec)) return;
     std::ifstream in(path);
     if (!in) {
-        Log::Write("store: cannot read " + path + "; using defaults");
+        Log::Warning("store: cannot read " + path + "; using defaults");
         return;
     }
     std::string line;
@@ -75,7 +75,7 @@ void KeyValueStore::EnsureLoaded() {
         int value = 0;
         if (!ParseLine(line, key, value)) {
             // One bad line costs only itself: every key that reads stays.
-            if (!line.empty()) Log::Write("store: " + path + ":" + std::to_string(lineNo) + " is unreadable; skipped");
+            if (!line.empty()) Log::Warning("store: " + path + ":" + std::to_string(lineNo) + " is unreadable; skipped");
             continue;
         }
         values_[key] = value;
@@ -122,7 +122,7 @@ bool KeyValueStore::Save() {
     const bool ok = written && !ec;
     if (!ok) {
         std::filesystem::remove(tmp, ec);
-        if (!gSaveFailed) Log::Write("store: cannot write " + path.string() + "; progress is not saved");
+        if (!gSaveFailed) Log::Warning("store: cannot write " + path.string() + "; progress is not saved");
     }
     gSaveFailed = !ok;
     return ok;

@@ -10,7 +10,6 @@ namespace engine {
 
 FILE* Log::file_ = nullptr;
 bool Log::capture_ = false;
-bool Log::echo_ = false;
 int Log::errors_ = 0;
 int Log::exceptions_ = 0;
 std::vector<std::string> Log::captured_;
@@ -50,14 +49,22 @@ void Log::Capture(bool on) { capture_ = on; }
 void Log::Write(std::string_view text) {
     const long long frame = static_cast<long long>(Time::FrameCount());
     if (file_) std::fprintf(file_, "%lld %.*s\n", frame, static_cast<int>(text.size()), text.data());
-    if (echo_) std::fprintf(stderr, "%lld %.*s\n", frame, static_cast<int>(text.size()), text.data());
     if (capture_) captured_.emplace_back(text);
+}
+
+void Log::ToTerminal(std::string_view text) {
+    if (file_ != stdout) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void Log::Warning(std::string_view text) {
+    Write(text);
+    ToTerminal(text);
 }
 
 void Log::Error(std::string_view text) {
     ++errors_;
     Write(text);
-    if (!echo_ && !file_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    ToTerminal(text);
 }
 
 bool Trace::Open(const std::string& path) {

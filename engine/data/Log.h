@@ -6,7 +6,9 @@
 
 namespace engine {
 
-/// The debug log: one line per entry, `<frame> <text>`.
+/// The debug log: one line per entry, `<frame> <text>`, written only to the --log file (and
+/// kept in memory for tests). Warnings and errors also reach standard error, so a run
+/// without --log shows the player nothing else on the terminal.
 class Log {
 public:
     static bool Open(const std::string& path);
@@ -15,10 +17,9 @@ public:
     static void Capture(bool on);
     static const std::vector<std::string>& Captured() { return captured_; }
     static void ClearCaptured() { captured_.clear(); }
-    /// Also echo to standard error (window runs).
-    static void Echo(bool on) { echo_ = on; }
-
     static void Write(std::string_view text);
+    /// Something the player should know (no sound device, unreadable saved data).
+    static void Warning(std::string_view text);
     /// Errors the game survives (a refused scene, an exception in a step) also count here.
     static void Error(std::string_view text);
     static int ErrorCount() { return errors_; }
@@ -27,9 +28,10 @@ public:
     static void ResetCounts() { errors_ = 0; exceptions_ = 0; }
 
 private:
+    /// To standard error too, unless the log itself goes to standard output.
+    static void ToTerminal(std::string_view text);
     static FILE* file_;
     static bool capture_;
-    static bool echo_;
     static int errors_;
     static int exceptions_;
     static std::vector<std::string> captured_;

@@ -3,12 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-
-#include <unistd.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/IEngine.h"
@@ -39,31 +33,6 @@ struct Offscreen {
     bool ready = false;
     std::string error;
 };
-
-/// Milliseconds since this process started (to 10 ms, from /proc), or -1 when unknown.
-double MillisecondsSinceStart() {
-    FILE* f = std::fopen("/proc/self/stat", "r");
-    if (!f) return -1.0;
-    char buf[1024] = {0};
-    const size_t n = std::fread(buf, 1, sizeof(buf) - 1, f);
-    std::fclose(f);
-    buf[n] = '\0';
-    // Field 22, start time in clock ticks since boot; the name (field 2) may hold spaces.
-    const char* p = std::strrchr(buf, ')');
-    if (!p) return -1.0;
-    unsigned long long start = 0;
-    int field = 2;
-    for (const char* c = p + 1; *c && field < 22; ++c) {
-        if (*c == ' ') {
-            ++field;
-            if (field == 22) start = std::strtoull(c + 1, nullptr, 10);
-        }
-    }
-    timespec now{};
-    if (field != 22 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(start) / ticks) * 1000.0;
-}
 
 Offscreen& SharedOffscreen() {
     static Offscreen* shared = new Offscreen();  // lives until the process ends
@@ -167,17 +136,16 @@ void RenderSystem::Render() {
     const int64_t frame = Time::FrameCount();
     bool shotDue = false;
     for (const auto& s : config_.screenshots) shotDue = shotDue || s.first == frame;
-    if (config_.headless && !shotDue) return;
+    const IEngine* engine = IEngine::Current();
+    const bool shown = !config_.headless && (!engine || engine->DrawsThisFrame());
+    if (!shown && !shotDue) return;
 
     std::string error;
     if (!DrawNow(error)) {
-        if (shotDue) {
-            for (const auto& s : config_.screenshots) {
-                if (s.first != frame) continue;
-                Log::Error("screenshot " + s.second + ": cannot draw: " + error);
-                std::fprintf(stderr, "tarvelo: screenshot %s: cannot draw: %s\n", s.second.c_str(), error.c_str());
-            }
-            if (IEngine* e = IEngine::Current()) e->SetExitCode(1);
+        for (const auto& s : config_.screenshots) {
+            if (s.first != frame) continue;
+            Log::Error("screenshot " + s.second + ": cannot draw: " + error);
+            ++screenshotsFailed_;
         }
         return;
     }
@@ -189,17 +157,12 @@ void RenderSystem::Render() {
                                                             lastHeight_, why);
         if (!saved) {
             Log::Error("screenshot " + s.second + ": " + why);
-            std::fprintf(stderr, "tarvelo: screenshot %s: %s\n", s.second.c_str(), why.c_str());
-            if (IEngine* e = IEngine::Current()) e->SetExitCode(1);
+            ++screenshotsFailed_;
         }
     }
-    if (!config_.headless) {
+    if (shown) {
         Present(lastImage_, lastView_, lastWidth_, lastHeight_);
-        if (!presented_) {
-            presented_ = true;
-            const double ms = MillisecondsSinceStart();
-            if (ms >= 0.0) Log::Write("render: first frame shown " + std::to_string(static_cast<int>(ms)) + " ms after the start");
-        }
+        if (!firstPresent_) firstPresent_ = std::chrono::steady_clock::now();
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +43,10 @@ public:
     int LastQuads() const { return lastQuads_; }
     /// Text labels rasterized so far (a label is redrawn only when it changes).
     uint64_t TextRasterizations() const { return painter_.Text().Rasterizations(); }
+    /// When the first frame was presented in the window (the steady clock), empty before.
+    std::optional<std::chrono::steady_clock::time_point> FirstPresent() const { return firstPresent_; }
+    /// Screenshots asked for that could not be drawn or saved (each also logged as an error).
+    int ScreenshotsFailed() const { return screenshotsFailed_; }
 
 private:
     struct Entry {
@@ -63,7 +69,8 @@ private:
     RenderDevice* device_ = nullptr;
     std::unique_ptr<RenderDevice> ownDevice_;  // the platform window's; shared offscreen otherwise
     bool failed_ = false;
-    bool presented_ = false;
+    std::optional<std::chrono::steady_clock::time_point> firstPresent_;
+    int screenshotsFailed_ = 0;
     std::string failure_;
     std::vector<Entry> entries_;
     UiPainter painter_;

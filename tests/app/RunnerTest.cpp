@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/DisplayCheck.h"
 #include "app/Options.h"
 #include "engine/app/ScriptInput.h"
 #include "tests/support/EngineFixture.h"
@@ -53,6 +54,32 @@ TEST(OptionsTest, GoodUsage) {
     EXPECT_EQ(o.screenshots[1].first, 60);
 }
 
+TEST(DisplayCheckTest, ADriverThatShowsNothingStopsTheRunUnlessAskedForByName) {
+    const struct {
+        const char* picked;
+        const char* asked;
+        bool noDisplay;
+    } cases[] = {
+        {"x11", "", false},
+        {"wayland", "", false},
+        {"x11", "offscreen", false},  // asked for another, got a real one
+        {"KMSDRM", "", false},
+        {"offscreen", "", true},  // the silent fallback
+        {"dummy", "", true},
+        {"evdev", "", true},
+        {"offscreen", "x11", true},
+        {"offscreen", "offscreen", false},  // tests and screenshots
+        {"offscreen", "OFFSCREEN", false},
+        {"offscreen", "x11, offscreen", false},
+        {"dummy", "dummy", false},
+        {"dummy", "offscreen", true},
+        {"offscreen", "offscreenx", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DisplayCheck::NoRealDisplay(c.picked, c.asked), c.noDisplay) << c.picked << " asked \"" << c.asked << "\"";
+    }
+}
+
 TEST(ScriptTest, AMalformedScriptIsRefusedWithTheStepIndex) {
     const std::pair<const char*, const char*> cases[] = {
         {R"([{"frame": 10, "tap": [1, 2]}, {"tap": [1, 2]}])", "step 1: needs \"frame\""},
@@ -76,7 +103,7 @@ TEST(RunnerTest, HelpListsTheOptions) {
     std::string out;
     EXPECT_EQ(RunGame("--help", out), 0);
     for (const char* opt : {"--scene", "--headless", "--frames", "--seed", "--script", "--monkey", "--log", "--trace",
-                            "--screenshot", "--size", "--stats", "--data-dir"}) {
+                            "--screenshot", "--size", "--stats", "--data-dir", "--unpaced"}) {
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
     }
 }
@@ -92,6 +119,33 @@ TEST(RunnerTest, BadUsageExitsWithTwoBeforeTheFirstFrame) {
     std::ofstream(dir + "/s.json") << R"([{"frame": 5, "tap": [1, 2]}, {"frame": 6}])";
     EXPECT_EQ(RunGame("--headless --scene engine_check --script " + dir + "/s.json", out), 2);
     EXPECT_NE(out.find("step 1"), std::string::npos) << out;
+}
+
+TEST(RunnerTest, AWindowWithoutADisplayExitsWithOneAtOnce) {
+    std::string out;
+    const int code = RunGame("--scene engine_check --frames 600 --stats", out, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    if (out.find("cannot open the window") != std::string::npos) GTEST_SKIP() << "SDL starts no video driver here: " << out;
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("no display: set DISPLAY, or use --headless"), std::string::npos) << out;
+    EXPECT_EQ(out.find("stats:"), std::string::npos) << "no frame ran: " << out;
+}
+
+TEST(RunnerTest, AWindowRunKeepsItsDebugLogOffTheTerminal) {
+    // The offscreen driver asked for by name runs, as the tests and screenshots use it.
+    const std::string dir = TempDir("windowlog");
+    std::string out;
+    ASSERT_EQ(RunGame("--scene engine_check --frames 3 --unpaced", out, "env -u DISPLAY SDL_VIDEODRIVER=offscreen"), 0) << out;
+    EXPECT_EQ(out.find("window:"), std::string::npos) << out;
+    ASSERT_EQ(RunGame("--scene engine_check --frames 3 --log " + dir + "/log.txt", out, "env -u DISPLAY SDL_VIDEODRIVER=offscreen"), 0)
+        << out;
+    EXPECT_EQ(out.find("window:"), std::string::npos) << out;
+    EXPECT_NE(ReadText(dir + "/log.txt").find("0 window: offscreen"), std::string::npos) << ReadText(dir + "/log.txt");
+}
+
+TEST(RunnerTest, AScreenshotThatCannotBeSavedFailsTheRunAndSaysWhich) {
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --scene engine_check --frames 5 --screenshot 2:/nonexistent-folder/shot.png", out), 1) << out;
+    EXPECT_NE(out.find("screenshot /nonexistent-folder/shot.png: "), std::string::npos) << out;
 }
 
 TEST(RunnerTest, AScriptedHeadlessRunIsReadBackThroughTheLogAndTrace) {

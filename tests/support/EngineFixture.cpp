@@ -42,8 +42,8 @@ bool EngineTest::Traced(const std::string& text) {
     return false;
 }
 
-int RunGame(const std::string& args, std::string& output) {
-    const std::string cmd = std::string(TARVELO_BINARY) + " " + args + " 2>&1";
+int RunGame(const std::string& args, std::string& output, const std::string& prefix) {
+    const std::string cmd = (prefix.empty() ? "" : prefix + " ") + std::string(TARVELO_BINARY) + " " + args + " 2>&1";
     output.clear();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;

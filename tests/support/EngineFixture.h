@@ -26,8 +26,9 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
 };
 
-/// Runs the game binary with arguments; returns its exit status and fills output.
-int RunGame(const std::string& args, std::string& output);
+/// Runs the game binary with arguments; returns its exit status and fills output (standard
+/// output and error). `prefix` goes before the binary (e.g. "env -u DISPLAY").
+int RunGame(const std::string& args, std::string& output, const std::string& prefix = "");
 /// Reads a whole file ("" when missing).
 std::string ReadText(const std::string& path);
 /// A fresh temporary folder for one test.

@@ -72,8 +72,9 @@ bool GlWindow::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-    // Vsync paces a visible window; hidden ones draw as fast as they can.
-    SDL_GL_SetSwapInterval(options.visible ? 1 : 0);
+    // Vsync keeps a visible window's presents to the display's refresh; hidden ones draw as
+    // fast as they can. The game's speed is kept by the runner's pacing, not by this.
+    SDL_GL_SetSwapInterval(options.visible && options.vsync ? 1 : 0);
     visible_ = options.visible;
     previous_ = current_;
     current_ = this;

@@ -14,12 +14,14 @@ struct WindowOptions {
     int height = 960;
     /// False: a hidden window for offscreen drawing (screenshots of headless runs).
     bool visible = true;
+    /// A visible window's present waits for the display's refresh.
+    bool vsync = true;
     /// Prefer SDL's offscreen video driver when none is chosen (no display needed).
     bool preferOffscreenDriver = false;
     std::string title = "Tarvelo";
 };
 
-/// An SDL window with an OpenGL ES 3.0 context (vsync on when visible). The renderer
+/// An SDL window with an OpenGL ES 3.0 context (vsync on when visible, unless asked off). The renderer
 /// draws into the most recently opened one; the platform owns the visible window, the
 /// renderer opens a hidden one on demand for screenshots of headless runs.
 class GlWindow {

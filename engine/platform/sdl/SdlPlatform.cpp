@@ -26,6 +26,7 @@ bool SdlPlatform::Open(const EngineConfig& config, std::string& error) {
     options.width = config.width;
     options.height = config.height;
     options.visible = true;
+    options.vsync = config.vsync;
     if (!window_.Open(options, error)) return false;
     Log::Write(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " +
                reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
