@@ -27,6 +27,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current() { return current_; }
+    /// The keys that ask the scene's pause target (or quit where there is none), by SDL's names.
+    static constexpr const char* kEscape = "Escape";
+    static constexpr const char* kBack = "AC Back";
 
     /// Runs one frame of 1/60 s, in the order that the game relies on.
     void RunFrame();

@@ -23,7 +23,7 @@ std::string SceneObject(const std::string& scene, const std::string& name) {
     EXPECT_TRUE(engine::SceneLoader::ReadFile(std::string(TARVELO_ASSET_DIR) + "/scenes/" + scene + ".json", text));
     const nlohmann::json doc = nlohmann::json::parse(text);
     for (const auto& o : doc["objects"]) {
-        if (o.value("name", "") == name) return o.dump();
+        if (o.value("name", o.value("template", "")) == name) return o.dump();  // placed from a template: its name
     }
     ADD_FAILURE() << "no object " << name << " in " << scene;
     return "{}";

@@ -95,7 +95,6 @@ void SdlEventTranslator::Translate(const SDL_Event& e, WindowRequests& requests)
             const SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_F11) requests.toggleFullscreen = true;
             if (k == SDLK_m) requests.toggleMute = true;
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) requests.escape = true;
             break;
         }
         case SDL_KEYUP: {
