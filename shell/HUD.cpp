@@ -76,8 +76,10 @@ void HUD::ShowGameOver() {
     if (sound && !sound->IsDestroyed()) sound->OnPlayOneShootUI(SoundEnumUI::fd1);
     if (engine::Object* menu = gameOverMenu.get()) menu->Switch(true);
     shown_ = Shown::GameOver;
-    if (hasResult_ && !resultShown_) {
-        resultShown_ = true;
+    // The first show freezes what the panel says, a result or none.
+    const bool first = !resultShown_;
+    resultShown_ = true;
+    if (first && hasResult_) {
         if (engine::Text* t = resultText.get()) t->SetText(resultLine_);
         if (!stageID.empty()) {
             GameManager* product = GameManager::Instance();
