@@ -217,6 +217,34 @@ TEST_F(HUDTest, EscapeOpensAndClosesThePauseMenuAndDoesNothingUnderTheOtherPanel
     }
 }
 
+TEST_F(HUDTest, LosingFocusOpensThePauseMenuInPlayAndKeepsAnyPauseThere) {
+    const struct {
+        const char* before;
+        bool heldByTheHUD;  // else the platform holds the time itself
+        HUD::Shown shown;
+    } rows[] = {
+        {nullptr, true, HUD::Shown::PauseMenu},
+        {"StartPauseMenu", true, HUD::Shown::PauseMenu},  // not closed, as Escape would
+        {"StartTutorial", true, HUD::Shown::Tutorial},
+        {"ShowGameOver", false, HUD::Shown::GameOver},
+        {"ContinuarButton", false, HUD::Shown::None},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.before ? row.before : "playing");
+        World().Clear();
+        engine::Time::SetTimeScale(1.0f);
+        Boot("hud");
+        Frames(1);
+        if (row.before) {
+            ASSERT_TRUE(Hud().CallOperation(row.before));
+        }
+        Frames(40);
+        EXPECT_EQ(engine::IPauseTarget::AskActiveBackground(), row.heldByTheHUD);
+        EXPECT_EQ(Hud().ShownPanel(), row.shown);
+        EXPECT_EQ(Hud().CheckPauseAgreesWithPanels(), "");
+    }
+}
+
 TEST_F(HUDTest, ThePauseButtonCannotBePressedWhileTheTutorialOrGameOverPanelShows) {
     Boot("hud");
     Frames(40);
