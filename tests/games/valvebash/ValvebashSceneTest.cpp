@@ -51,7 +51,7 @@ TEST(ValvebashSceneTest, ATutorialCountdownThievesABreachRepairedGameOverOnceAnd
     const std::string dir = TempDir("valvebash-scene");
     std::ofstream(dir + "/script.json") << Script();
     std::string out;
-    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 5 --frames 2400 --script " + dir + "/script.json --log " + dir +
+    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 5 --frames 2400 --data-dir " + dir + " --script " + dir + "/script.json --log " + dir +
                           "/log.txt --trace " + dir + "/trace.txt",
                       out),
               0)
@@ -128,7 +128,7 @@ TEST(ValvebashSceneTest, TheGameOverPanelShowsTheResultAndTheBestIsKeptAcrossRun
 TEST(ValvebashSceneTest, AMonkeyPlaysItWithoutFaults) {
     const std::string dir = TempDir("valvebash-monkey");
     std::string out;
-    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 11 --monkey 12 --frames 6000 --log " + dir + "/log.txt", out), 0)
+    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 11 --monkey 12 --frames 6000 --data-dir " + dir + " --log " + dir + "/log.txt", out), 0)
         << out;
     const std::string log = ReadText(dir + "/log.txt");
     EXPECT_TRUE(FramesOf(log, "exception").empty()) << log;
@@ -143,8 +143,8 @@ TEST(ValvebashSceneTest, TwentyMonkeysFindTheGamePausedExactlyWhileAPauseMenuOrT
     for (int seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
         std::string out;
-        EXPECT_EQ(RunGame("--headless --scene Valvebash --seed " + std::to_string(seed) + " --monkey 20 --frames 6000 --log " +
-                              dir + "/log.txt",
+        EXPECT_EQ(RunGame("--headless --scene Valvebash --seed " + std::to_string(seed) + " --monkey 20 --frames 6000 --data-dir " +
+                              dir + " --log " + dir + "/log.txt",
                           out),
                   0)
             << out;
