@@ -16,6 +16,10 @@ public:
     static GameManager* Instance();
     /// A stage's best result: the integer stored under `stageID` in the key-value store, or 0.
     int32_t GetRecordStage(const std::string& stageID) const;
+    /// Offers a result for the stage: when it beats the stored best it is stored and written to
+    /// disk at once (the data folder is made when missing). True when it was a new best; a store
+    /// that cannot be written is logged, and the best still counts for this run.
+    bool OfferRecordStage(const std::string& stageID, int32_t result);
 
 private:
     static GameManager* _instance;

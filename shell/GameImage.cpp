@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
 #include "engine/render/SpriteCatalog.h"
+#include "framework/CommonGameManager.h"
 #include "framework/transition/CharTransition.h"
 #include "shell/CreditsFade.h"
 #include "shell/SceneChange.h"
@@ -25,6 +26,8 @@ void GameImage::Describe(engine::TypeBuilder<GameImage>& b) {
         .Field("fondoMaterial", &GameImage::fondoMaterial)
         .Field("isCredit", &GameImage::isCredit)
         .Field("comingSoon", &GameImage::comingSoon)
+        .Field("recordStage", &GameImage::recordStage)
+        .Field("recordText", &GameImage::recordText)
         .Operation("SetSceneName", &GameImage::SetSceneNameOperation)
         .Operation("SetImage", &GameImage::SetImageOperation)
         .Operation("SetText", &GameImage::SetTextOperation)
@@ -49,7 +52,11 @@ void GameImage::SetPanelColors(engine::Color background, engine::Color front) {
     if (engine::Image* i = buttonGame.get()) i->SetColor(front);
 }
 
-void GameImage::OnEnable() { SetPanelColors({0, 0, 0, 0}, {0, 0, 0, 0}); }
+void GameImage::OnEnable() {
+    SetPanelColors({0, 0, 0, 0}, {0, 0, 0, 0});
+    engine::Text* record = recordText.get();
+    if (record && !recordStage.empty()) record->SetInt(GameManager::Instance()->GetRecordStage(recordStage), kRecordPrefix);
+}
 
 void GameImage::OnFirstFrame() { Show(panel, false); }
 

@@ -45,6 +45,11 @@ public:
     bool isCredit = false;
     /// Shown when InitGame finds no scene to start (the games still to come); hidden with the card.
     engine::Ref<engine::Object> comingSoon;
+    /// The stage whose best result the card shows ("Valvebash"), read from the key-value store each
+    /// time the card is shown, on `recordText` ("Best: 12"); either unset shows none.
+    std::string recordStage;
+    engine::Ref<engine::Text> recordText;
+    static constexpr const char* kRecordPrefix = "Best: ";
 
     void SetSceneName(const std::string& mySceneName);
     /// Shows the sprite of that name on myImage; an unknown sprite is refused with a log line.
@@ -70,7 +75,7 @@ public:
     static void Describe(engine::TypeBuilder<GameImage>& b);
 
 protected:
-    /// The panel's colours become transparent black.
+    /// The panel's colours become transparent black; the stage's best is read again.
     void OnEnable() override;
     /// Hides the panel.
     void OnFirstFrame() override;

@@ -2,16 +2,35 @@
 
 #include <string>
 
+#include "engine/app/MonkeyInput.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
 #include "engine/data/Trace.h"
 #include "engine/time/Time.h"
+#include "framework/CommonGameManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/transition/CharTransition.h"
 
 namespace Tarvelo::Common {
 
 ENGINE_REGISTER_COMPONENT(HUD, "Tarvelo.Common.HUD");
+
+namespace {
+// Monkey runs: the game is paused exactly while a pause menu or a tutorial panel shows.
+std::string CheckHUDsOfTheActiveScene() {
+    const engine::Scene* scene = engine::World::Current().ActiveScene();
+    if (!scene) return {};
+    for (const auto& root : scene->Roots()) {
+        const HUD* hud = root->FindComponentInTree<HUD>(false);
+        if (!hud || !hud->IsOnAndEnabled()) continue;
+        std::string problem = hud->CheckPauseAgreesWithPanels();
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+const bool kCheckRegistered = (engine::MonkeyInput::AddCheck(&CheckHUDsOfTheActiveScene), true);
+}  // namespace
 
 engine::Event<> HUD::pauseEvent;
 
@@ -20,6 +39,9 @@ void HUD::Describe(engine::TypeBuilder<HUD>& b) {
         .Required()
         .Field("myAnimation", &HUD::myAnimation)
         .Required()
+        .Field("stageID", &HUD::stageID)
+        .Field("resultText", &HUD::resultText)
+        .Field("bestText", &HUD::bestText)
         .Operation("ShowGameOver", &HUD::ShowGameOver)
         .Operation("Pause", &HUD::Pause)
         .Operation("StartPauseMenu", &HUD::StartPauseMenu)
@@ -36,14 +58,41 @@ void HUD::OnCreate() {
     isInPause = false;
 }
 
+void HUD::OnFirstFrame() { started_ = true; }
+
 void HUD::Trigger(const char* name) {
     if (engine::Animation* a = myAnimation.get()) a->SetTrigger(name);
+}
+
+void HUD::SetResult(int32_t record, std::string_view line) {
+    if (resultShown_) return;  // frozen with the panel
+    hasResult_ = true;
+    record_ = record;
+    resultLine_.assign(line);
 }
 
 void HUD::ShowGameOver() {
     Kestro::Sound::SoundManager* sound = Kestro::Sound::SoundManager::Instance;
     if (sound && !sound->IsDestroyed()) sound->OnPlayOneShootUI(SoundEnumUI::fd1);
     if (engine::Object* menu = gameOverMenu.get()) menu->Switch(true);
+    shown_ = Shown::GameOver;
+    // The first show freezes what the panel says, a result or none.
+    const bool first = !resultShown_;
+    resultShown_ = true;
+    if (first && hasResult_) {
+        if (engine::Text* t = resultText.get()) t->SetText(resultLine_);
+        if (!stageID.empty()) {
+            GameManager* product = GameManager::Instance();
+            const int32_t best = product->GetRecordStage(stageID);
+            newBest_ = product->OfferRecordStage(stageID, record_);
+            engine::Log::Write("HUD: " + stageID + " result " + std::to_string(record_) +
+                               (newBest_ ? ", a new best" : ", best " + std::to_string(best)));
+            if (engine::Text* t = bestText.get()) {
+                if (newBest_) t->SetText(kNewBest);
+                else t->SetInt(best, kBestSoFar);
+            }
+        }
+    }
     Trigger("Down");
 }
 
@@ -58,21 +107,64 @@ void HUD::PauseEvent() {
     if (pauseEvent.HasSubscribers()) pauseEvent.Raise();
 }
 
-void HUD::Panel(const char* trigger) {
+bool HUD::Panel(const char* trigger) {
     // Behind a leaving transition a pause would freeze the game (and its wait) for good.
-    if (IsLeaving()) return;
+    if (IsLeaving()) return false;
     Trigger(trigger);
     Pause();
+    return true;
 }
 
-void HUD::StartPauseMenu() { Panel("Pause"); }
-void HUD::DisablePauseMenu() { Panel("Pause"); }
-void HUD::StartTutorial() { Panel("StartTutorial"); }
-void HUD::DisableTutorial() { Panel("DisableTutorial"); }
+// The panel each operation leaves shown follows the controller "hud": "Pause" opens the pause menu
+// over play or the tutorial and closes it when open; the game-over panel stays whatever comes.
+void HUD::TogglePauseMenu() {
+    if (!Panel("Pause") || shown_ == Shown::GameOver) return;
+    shown_ = shown_ == Shown::PauseMenu ? Shown::None : Shown::PauseMenu;
+}
+
+void HUD::StartPauseMenu() { TogglePauseMenu(); }
+void HUD::DisablePauseMenu() { TogglePauseMenu(); }
+
+void HUD::StartTutorial() {
+    if (Panel("StartTutorial") && shown_ != Shown::GameOver) shown_ = Shown::Tutorial;
+}
+
+void HUD::DisableTutorial() {
+    if (Panel("DisableTutorial") && shown_ == Shown::Tutorial) shown_ = Shown::None;
+}
+
+bool HUD::RequestPause() {
+    // Before its first frame the game has not shown its tutorial yet: a pause now would be undone.
+    if (!started_ || IsLeaving()) return true;
+    if (shown_ == Shown::None || shown_ == Shown::PauseMenu) TogglePauseMenu();
+    return true;
+}
+
+bool HUD::RequestBackgroundPause() {
+    if (!started_ || IsLeaving() || shown_ == Shown::GameOver) return false;
+    if (shown_ == Shown::None) TogglePauseMenu();
+    return true;
+}
+
+std::string HUD::CheckPauseAgreesWithPanels() const {
+    const bool paused = engine::Time::TimeScale() == 0.0f;
+    const bool panelPauses = shown_ == Shown::PauseMenu || shown_ == Shown::Tutorial;
+    static constexpr const char* kNames[] = {"no panel", "the pause menu", "the tutorial panel", "the game-over panel"};
+    const char* name = kNames[static_cast<int>(shown_)];
+    if (paused != panelPauses) {
+        return GetObject().Path() + ": time scale " + std::to_string(engine::Time::TimeScale()) + " while " + name +
+               " shows" + (IsLeaving() ? " (leaving)" : "");
+    }
+    if (isInPause != paused) return GetObject().Path() + ": isInPause disagrees with the time scale under " + name;
+    const engine::Object* menu = gameOverMenu.get();
+    if (shown_ == Shown::GameOver && menu && !menu->SwitchedOn()) return GetObject().Path() + ": the game-over panel is hidden";
+    return {};
+}
 
 void HUD::ContinuarButton() {
     if (IsLeaving()) return;
     isInGoToMenu = true;
+    shown_ = Shown::None;
     StartRoutine(ContinuarCorroutine());
     if (isInPause) Pause();
 }
@@ -80,6 +172,7 @@ void HUD::ContinuarButton() {
 void HUD::RestartButton() {
     if (IsLeaving()) return;
     isInRestart = true;
+    shown_ = Shown::None;
     StartRoutine(RestartCorroutine());
     if (isInPause) Pause();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/platform/PauseTarget.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -52,6 +53,10 @@ void Engine::RunFrame(Drawing drawing) {
     Input::BeginFrame();
     for (InputSource* s : sources_) s->Feed(Time::FrameCount());
     for (auto& s : systems_) s->AfterInput();
+    // Escape (or the back button) from whichever source fed it: the scene's pause target, or quit.
+    if (Input::KeyDown(kEscape) || Input::KeyDown(kBack)) {
+        if (!IPauseTarget::AskActive()) Quit();
+    }
 
     // 2. Physics: fixed steps of game time, each followed by its contact dispatch.
     constexpr double kFixedStep = Time::kStep;

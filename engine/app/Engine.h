@@ -19,6 +19,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current() { return current_; }
+    /// The keys that ask the scene's pause target (or quit where there is none), by SDL's names.
+    static constexpr const char* kEscape = "Escape";
+    static constexpr const char* kBack = "AC Back";
 
     /// Whether a frame is drawn: a window's runner that catches up on several frames at
     /// once draws only the last of them.

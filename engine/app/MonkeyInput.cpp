@@ -3,14 +3,16 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/data/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PauseTarget.h"
 #include "engine/ui/Clickable.h"
 
 namespace engine {
 
 namespace {
 constexpr int kMonkeyFinger = 0;
-// Every key the game reads, but never Escape (quit) or F11.
+// Every key the game reads, but never F11; Escape is added where a pause target takes it.
 constexpr const char* kKeys[] = {"Left", "Right", "Up", "Down", "A", "Q", "W", "Z", "Space", "Return"};
 
 void CollectButtons(const Object& o, std::vector<Clickable*>& out) {
@@ -22,7 +24,35 @@ void CollectButtons(const Object& o, std::vector<Clickable*>& out) {
 }
 }  // namespace
 
-MonkeyInput::MonkeyInput(float rate, uint64_t seed) : rate_(rate), state_(seed * 2654435761ull + 0x9E3779B97F4A7C15ull) {}
+MonkeyInput::MonkeyInput(float rate, uint64_t seed)
+    : rate_(rate), seed_(seed), state_(seed * 2654435761ull + 0x9E3779B97F4A7C15ull) {}
+
+std::vector<MonkeyInput::Check>& MonkeyInput::Checks() {
+    static std::vector<Check> checks;
+    return checks;
+}
+
+void MonkeyInput::AddCheck(Check check) {
+    if (check) Checks().push_back(check);
+}
+
+bool MonkeyInput::RunChecks(int64_t frame) {
+    if (!failure_.empty()) return false;
+    for (Check check : Checks()) {
+        std::string problem = check();
+        if (problem.empty()) continue;
+        // The state checked is the one the previous frame left.
+        failure_ = "monkey check failed after frame " + std::to_string(frame - 1) + " (seed " + std::to_string(seed_) +
+                   "): " + problem;
+        Log::Error(failure_);
+        if (Engine* engine = Engine::Current()) {
+            engine->SetExitCode(1);
+            engine->Quit();
+        }
+        return false;
+    }
+    return true;
+}
 
 uint32_t MonkeyInput::Next() {
     // splitmix64: its own stream, so the game's random draws stay those of the seed.
@@ -47,6 +77,7 @@ void MonkeyInput::PressRandomButton() {
 }
 
 void MonkeyInput::Feed(int64_t frame) {
+    if (!RunChecks(frame)) return;
     if (keyHeld_) {
         Input::KeyRelease(keyHeld_);
         keyHeld_ = nullptr;
@@ -87,7 +118,9 @@ void MonkeyInput::Feed(int64_t frame) {
         PressRandomButton();
         return;
     } else {
-        keyHeld_ = kKeys[Next() % (sizeof(kKeys) / sizeof(kKeys[0]))];
+        constexpr size_t kCount = sizeof(kKeys) / sizeof(kKeys[0]);
+        const size_t pick = Next() % (IPauseTarget::AnyActive() ? kCount + 1 : kCount);
+        keyHeld_ = pick < kCount ? kKeys[pick] : Engine::kEscape;
         Input::KeyPress(keyHeld_);
         return;
     }

@@ -58,6 +58,16 @@ public:
         return nullptr;
     }
     void Set(std::string key, Value v) { members_.emplace_back(std::move(key), std::move(v)); }
+    /// Replaces the member of that key in place, or adds it at the end.
+    void Replace(std::string_view key, Value v) {
+        for (auto& m : members_) {
+            if (m.first == key) {
+                m.second = std::move(v);
+                return;
+            }
+        }
+        members_.emplace_back(std::string(key), std::move(v));
+    }
 
     /// A short name of the kind for error messages ("a number", "a text", ...).
     static const char* KindName(Kind k);

@@ -18,18 +18,37 @@ IPauseTarget::~IPauseTarget() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
+bool IPauseTarget::Live(IPauseTarget* t) {
+    if (std::find(All().begin(), All().end(), t) == All().end()) return false;
+    const auto* c = dynamic_cast<const Component*>(t);
+    return !c || c->IsOnAndEnabled();
+}
+
 bool IPauseTarget::AskActive() {
     // A snapshot: a target may destroy or create others while it pauses.
     const std::vector<IPauseTarget*> targets = All();
     bool asked = false;
     for (IPauseTarget* t : targets) {
-        if (std::find(All().begin(), All().end(), t) == All().end()) continue;
-        const auto* c = dynamic_cast<const Component*>(t);
-        if (c && !c->IsOnAndEnabled()) continue;
+        if (!Live(t)) continue;
         asked = true;
         if (t->RequestPause()) return true;
     }
     return asked;
+}
+
+bool IPauseTarget::AnyActive() {
+    for (IPauseTarget* t : All()) {
+        if (Live(t)) return true;
+    }
+    return false;
+}
+
+bool IPauseTarget::AskActiveBackground() {
+    const std::vector<IPauseTarget*> targets = All();
+    for (IPauseTarget* t : targets) {
+        if (Live(t) && t->RequestBackgroundPause()) return true;
+    }
+    return false;
 }
 
 }  // namespace engine

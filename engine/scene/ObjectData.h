@@ -17,6 +17,9 @@ struct ComponentData {
     const TypeInfo* type = nullptr;
     bool enabled = true;
     const Value* fields = nullptr;  // the component's JSON object (points into the parsed file)
+    /// The fields of a template's component after a placing object's "set" replaced some:
+    /// `fields` points here then. Shared, so copies of the object data keep it alive.
+    std::shared_ptr<const Value> setFields;
 };
 
 /// An object as written in a scene or template file, checked for shape.

@@ -64,6 +64,75 @@ bool ReadVec(const Value& v, Vec3& out, std::string& err) {
     return true;
 }
 
+// The object at a path under a template copy's root ("" or "." is the root itself).
+ObjectData* FindInData(ObjectData& root, std::string_view path) {
+    if (path.empty() || path == ".") return &root;
+    ObjectData* at = &root;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        ObjectData* next = nullptr;
+        for (ObjectData& child : at->children) {
+            if (child.name == part) {
+                next = &child;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at;
+}
+
+// A placed template's "set": {"Child/Path": {"Component": {"field": value, ...}, ...}, ...} replaces
+// field values of components on the copy's descendants. Paths, components and field names are checked
+// here; the values are checked with everything else when the objects are built.
+bool ApplySet(const Value& set, const std::string& file, const std::string& path, const std::string& templateName,
+              ObjectData& out, std::string& error) {
+    const std::string at = file + ": " + path + ": set: ";
+    if (!set.IsObject()) return (error = at + "expected {\"path\": {\"Component\": {\"field\": value}}}", false);
+    for (const auto& [objectPath, components] : set.Members()) {
+        ObjectData* target = FindInData(out, objectPath);
+        if (!target) {
+            return (error = at + "no object \"" + objectPath + "\" in template \"" + templateName + "\"", false);
+        }
+        const std::string targetPath = target == &out ? path : path + "/" + objectPath;
+        const std::string where = file + ": " + targetPath + ": set: ";
+        if (!components.IsObject()) return (error = where + "expected {\"Component\": {\"field\": value}}", false);
+        for (const auto& [typeName, fields] : components.Members()) {
+            ComponentData* cd = nullptr;
+            int found = 0;
+            for (ComponentData& c : target->components) {
+                if (c.type && c.type->name == typeName) {
+                    cd = cd ? cd : &c;
+                    ++found;
+                }
+            }
+            if (found == 0) {
+                return (error = where + "no component \"" + typeName + "\" on this object" + RenamedNames::Hint(typeName),
+                        false);
+            }
+            if (found > 1) return (error = where + "more than one " + typeName + " on this object; set cannot tell which", false);
+            if (!fields.IsObject()) return (error = where + typeName + ": expected {\"field\": value}", false);
+            Value merged = *cd->fields;
+            for (const auto& [key, value] : fields.Members()) {
+                if (key == "type") return (error = where + typeName + ": the type of a component cannot be set", false);
+                if (key == "enabled") {
+                    if (!value.IsBool()) return (error = where + typeName + ".enabled: expected a bool", false);
+                    cd->enabled = value.AsBool();
+                } else if (!cd->type->FindField(key)) {
+                    return (error = where + typeName + ": unknown field \"" + key + "\"" + RenamedNames::Hint(key), false);
+                }
+                merged.Replace(key, value);
+            }
+            cd->setFields = std::make_shared<const Value>(std::move(merged));
+            cd->fields = cd->setFields.get();
+        }
+    }
+    return true;
+}
+
 // Checks the shape of one object entry and its children.
 bool ParseObject(const Value& v, const std::string& file, const std::string& parentPath, ObjectData& out,
                  std::string& error) {
@@ -88,9 +157,15 @@ bool ParseObject(const Value& v, const std::string& file, const std::string& par
     if (name) out.name = name->AsString();
     const std::string path = (parentPath.empty() ? "" : parentPath + "/") + out.name;
     const std::string at = file + ": " + path + ": ";
+    const Value* set = nullptr;
     for (const auto& [key, value] : v.Members()) {
         std::string err;
         if (key == "name" || key == "template") continue;
+        if (key == "set") {
+            if (!tmplName) return (error = at + "set: only an object placed from a template sets fields of its parts", false);
+            set = &value;
+            continue;
+        }
         if (key == "tag") {
             if (!value.IsString()) return (error = at + "tag: expected a text", false);
             out.tag = value.AsString();
@@ -134,6 +209,7 @@ bool ParseObject(const Value& v, const std::string& file, const std::string& par
             return (error = at + "unknown key \"" + key + "\"" + RenamedNames::Hint(key), false);
         }
     }
+    if (set && !ApplySet(*set, file, path, tmplName->AsString(), out, error)) return false;
     return true;
 }
 

@@ -189,8 +189,14 @@ void ValvebashGameplay::OnUpdate() {
     if (!gameOver && fuel && fuel->FillAmount() <= 0.0f && driver && driver->Status() == WhacAmoleStatus::Playing) {
         // Once: later ticks find the game over and the panel shown.
         gameOver = true;
+        gameOverAt = engine::Time::GameTime();
         driver->GameOver();
-        if (Tarvelo::Common::HUD* h = hud.get()) h->ShowGameOver();
+        if (Tarvelo::Common::HUD* h = hud.get()) {
+            const int32_t beaten = ThievesBeaten();
+            h->SetResult(beaten, "Thieves beaten: " + std::to_string(beaten) + "\nFuel lasted: " +
+                                     std::to_string(SecondsFuelLasted()) + " s");
+            h->ShowGameOver();
+        }
     }
     reductionFreqCounter = 0.0f;
 }
@@ -277,6 +283,19 @@ void ValvebashGameplay::CheckForInstantHuachicoleroRelease() {
 
 void ValvebashGameplay::StartGame() {
     if (WhacAmoleBehaviour* driver = whacamole.get()) driver->StartGame();
+    if (playStartedAt < 0.0) playStartedAt = engine::Time::GameTime();
+}
+
+int32_t ValvebashGameplay::ThievesBeaten() const {
+    int32_t sum = 0;
+    for (int32_t n : enemiesDefeated) sum += n;
+    return sum;
+}
+
+int32_t ValvebashGameplay::SecondsFuelLasted() const {
+    if (playStartedAt < 0.0) return 0;
+    const double end = gameOverAt >= 0.0 ? gameOverAt : engine::Time::GameTime();
+    return static_cast<int32_t>(end - playStartedAt);
 }
 
 void ValvebashGameplay::OnHuachiGotDefeated(const std::string& name) {

@@ -27,7 +27,8 @@ namespace Tarvelo::Valvebash {
 /// A thief that breaks the pipe opens a breach from the breach pool on its own object and starts
 /// the fuel stain; every open breach drains its leak multiplier from the fuel bar at each drain
 /// tick (every `reductionFrequence` seconds of game time while any breach is open). A tick that
-/// finds the bar empty while the base game plays ends the game, once. The scene starts with the
+/// finds the bar empty while the base game plays ends the game, once: the HUD's game-over panel shows
+/// the thieves beaten (the stage's record) and the seconds the fuel lasted. The scene starts with the
 /// ambience, the music, the countdown's trigger and the tutorial panel, which pauses the game.
 class ValvebashGameplay : public Kestro::GameManager {
 public:
@@ -51,6 +52,10 @@ public:
     float ReductionFreqCounter() const { return reductionFreqCounter; }
     /// Whether the game has ended (the bar ran empty while playing).
     bool IsGameOver() const { return gameOver; }
+    /// Thieves beaten so far, every kind together: the stage's record.
+    int32_t ThievesBeaten() const;
+    /// Whole seconds of game time from the start of play to the game over (or to now).
+    int32_t SecondsFuelLasted() const;
     Kestro::BaseGames::WhacAmole::WhacAmoleBehaviour* Whacamole() const { return whacamole.get(); }
     Breach* CurrentlyHoldingBreach() const { return currentlyHoldingBreach.get(); }
 
@@ -104,6 +109,8 @@ private:
     float reductionFreqCounter = 0.0f;
     engine::Ref<Breach> currentlyHoldingBreach;
     bool gameOver = false;
+    double playStartedAt = -1.0;  // game time at the start of play; -1 before it
+    double gameOverAt = -1.0;
     std::string logLine;  // reused for "name: ..." so a defeat allocates nothing once warm
 };
 

@@ -3,11 +3,13 @@
 // transition, once.
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/animation/Animation.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Text.h"
 #include "framework/transition/CharTransition.h"
 #include "shell/HUD.h"
 #include "tests/framework/transition/ShellFixture.h"
@@ -23,7 +25,7 @@ std::string SceneObject(const std::string& scene, const std::string& name) {
     EXPECT_TRUE(engine::SceneLoader::ReadFile(std::string(TARVELO_ASSET_DIR) + "/scenes/" + scene + ".json", text));
     const nlohmann::json doc = nlohmann::json::parse(text);
     for (const auto& o : doc["objects"]) {
-        if (o.value("name", "") == name) return o.dump();
+        if (o.value("name", o.value("template", "")) == name) return o.dump();  // placed from a template: its name
     }
     ADD_FAILURE() << "no object " << name << " in " << scene;
     return "{}";
@@ -175,6 +177,152 @@ TEST_F(HUDTest, WithoutATransitionTheSceneStillChanges) {
     Frames(61);
     EXPECT_TRUE(Logged("HUD: no scene transition; loading \"hud\" at once"));
     EXPECT_EQ(Count("scene hud"), 2);
+}
+
+TEST_F(HUDTest, EscapeOpensAndClosesThePauseMenuAndDoesNothingUnderTheOtherPanels) {
+    const struct {
+        const char* state;
+        const char* before;  // the operation that leads there, or none for play
+        bool paused;
+        HUD::Shown shown;
+        const char* controller;
+        int pauseTriggers;
+    } rows[] = {
+        {"playing", nullptr, true, HUD::Shown::PauseMenu, "PauseShown", 1},
+        {"paused", "StartPauseMenu", false, HUD::Shown::None, "Playing", 1},
+        {"tutorial", "StartTutorial", true, HUD::Shown::Tutorial, "TutorialShown", 0},
+        {"game over", "ShowGameOver", false, HUD::Shown::GameOver, "GameOverShown", 0},
+        {"leaving", "RestartButton", false, HUD::Shown::None, "Gone", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        World().Clear();
+        engine::Time::SetTimeScale(1.0f);
+        Boot("hud");
+        Frames(1);
+        if (row.before) {
+            ASSERT_TRUE(Hud().CallOperation(row.before));
+        }
+        Frames(40);
+        engine::Trace::ClearCaptured();
+        PressEscape();
+        Frames(40);
+        EXPECT_EQ(Hud().isInPause, row.paused);
+        EXPECT_EQ(engine::Time::TimeScale(), row.paused ? 0.0f : 1.0f);
+        EXPECT_EQ(Hud().ShownPanel(), row.shown);
+        EXPECT_EQ(State(), row.controller);
+        EXPECT_EQ(Count("trigger HUD Pause"), row.pauseTriggers);
+        EXPECT_FALSE(Engine().QuitRequested()) << "Escape never quits a minigame";
+        EXPECT_EQ(Hud().CheckPauseAgreesWithPanels(), "");
+    }
+}
+
+TEST_F(HUDTest, LosingFocusOpensThePauseMenuInPlayAndKeepsAnyPauseThere) {
+    const struct {
+        const char* before;
+        bool heldByTheHUD;  // else the platform holds the time itself
+        HUD::Shown shown;
+    } rows[] = {
+        {nullptr, true, HUD::Shown::PauseMenu},
+        {"StartPauseMenu", true, HUD::Shown::PauseMenu},  // not closed, as Escape would
+        {"StartTutorial", true, HUD::Shown::Tutorial},
+        {"ShowGameOver", false, HUD::Shown::GameOver},
+        {"ContinuarButton", false, HUD::Shown::None},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.before ? row.before : "playing");
+        World().Clear();
+        engine::Time::SetTimeScale(1.0f);
+        Boot("hud");
+        Frames(1);
+        if (row.before) {
+            ASSERT_TRUE(Hud().CallOperation(row.before));
+        }
+        Frames(40);
+        EXPECT_EQ(engine::IPauseTarget::AskActiveBackground(), row.heldByTheHUD);
+        EXPECT_EQ(Hud().ShownPanel(), row.shown);
+        EXPECT_EQ(Hud().CheckPauseAgreesWithPanels(), "");
+    }
+}
+
+TEST_F(HUDTest, ThePauseButtonCannotBePressedWhileTheTutorialOrGameOverPanelShows) {
+    Boot("hud");
+    Frames(40);
+    engine::Object* button = Find("HUD/TopBar/PauseButton");
+    ASSERT_TRUE(button->IsOn()) << "shown in play";
+    const engine::Vec2 at = button->Position().xy();  // a screen canvas: pixels already
+    const std::string tap = "[{\"frame\": @1, \"tap\": [" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]}]";
+    RunScript(tap, 3);
+    ASSERT_TRUE(Hud().isInPause) << "a finger on it pauses in play";
+
+    const char* panels[] = {"StartTutorial", "ShowGameOver"};
+    const std::string presses[] = {tap, R"([{"frame": @1, "click": "HUD/TopBar/PauseButton"}])"};
+    for (const char* panel : panels) {
+        for (const std::string& press : presses) {
+            SCOPED_TRACE(std::string(panel) + " " + press);
+            World().Clear();
+            engine::Time::SetTimeScale(1.0f);
+            Boot("hud");
+            Frames(1);
+            ASSERT_TRUE(Hud().CallOperation(panel));
+            Frames(40);
+            const bool paused = Hud().isInPause;
+            engine::Trace::ClearCaptured();
+            RunScript(press, 3);
+            Frames(10);
+            EXPECT_EQ(Count("trigger HUD Pause"), 0);
+            EXPECT_EQ(Hud().isInPause, paused);
+            EXPECT_EQ(Hud().CheckPauseAgreesWithPanels(), "");
+        }
+    }
+}
+
+TEST_F(HUDTest, TheGameOverPanelShowsTheResultFrozenAndKeepsTheStagesBest) {
+    Write("stage", ManagerObject() + R"(, {"template": "HUD", "set": {".": {"Tarvelo.Common.HUD": {"stageID": "Practice"}}}})");
+    const std::string store = dir_ + "/data/store.txt";
+    ASSERT_FALSE(std::filesystem::exists(dir_ + "/data")) << "the data folder is made when first written";
+    auto text = [this](const char* path) { return Find(std::string("HUD/GameOver/") + path)->FindComponent<engine::Text>()->GetText(); };
+
+    Boot("stage");
+    Hud().SetResult(5, "Stars: 5");
+    Hud().ShowGameOver();
+    EXPECT_EQ(text("Result"), "Stars: 5");
+    EXPECT_EQ(text("Best"), "New best!");
+    EXPECT_EQ(testing_support::ReadText(store), "Practice 5\n");
+    // Play goes on behind the panel: a later result and a second game over change nothing.
+    Hud().SetResult(9, "Stars: 9");
+    Hud().ShowGameOver();
+    EXPECT_EQ(text("Result"), "Stars: 5");
+    EXPECT_EQ(testing_support::ReadText(store), "Practice 5\n");
+
+    // The next run reads the file: a lower result shows the best, a higher one replaces it.
+    const struct {
+        int32_t result;
+        const char* best;
+        const char* stored;
+    } runs[] = {{3, "Best: 5", "Practice 5\n"}, {5, "Best: 5", "Practice 5\n"}, {6, "New best!", "Practice 6\n"}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.result);
+        World().Clear();
+        engine::KeyValueStore::Reset();
+        Boot("stage");
+        Hud().SetResult(run.result, "Stars");
+        Hud().ShowGameOver();
+        EXPECT_EQ(text("Best"), run.best);
+        EXPECT_EQ(Hud().IsNewBest(), std::string(run.best) == "New best!");
+        EXPECT_EQ(testing_support::ReadText(store), run.stored);
+    }
+
+    // A HUD without a stage keeps no record; without a result the panel's lines stay empty.
+    World().Clear();
+    Boot("hud");
+    Hud().ShowGameOver();
+    EXPECT_EQ(text("Result"), "");
+    EXPECT_EQ(text("Best"), "");
+    Hud().SetResult(7, "Stars: 7");  // too late: the panel shows already
+    Hud().ShowGameOver();
+    EXPECT_EQ(text("Result"), "");
+    EXPECT_EQ(testing_support::ReadText(store), "Practice 6\n");
 }
 
 TEST_F(HUDTest, AHUDWithoutItsPanelsIsRefusedAtLoad) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/KeyValueStore.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 
@@ -19,11 +20,16 @@ void EngineTest::SetUp() {
     engine::Log::Capture(true);
     engine::Trace::Capture(true);
     engine::Log::ResetCounts();
+    // Saved results stay out of the user's data folder.
+    store_ = (std::filesystem::temp_directory_path() / ("tarvelo-test-store-" + std::to_string(::getpid()))).string();
+    engine::KeyValueStore::SetDirectory(store_);
     engine_ = std::make_unique<engine::Engine>();
 }
 
 void EngineTest::TearDown() {
     engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(store_, ec);
     engine::Log::Capture(false);
     engine::Trace::Capture(false);
 }

@@ -24,6 +24,7 @@ protected:
     static bool Traced(const std::string& text);
 
     std::unique_ptr<engine::Engine> engine_;
+    std::string store_;
 };
 
 /// Runs the game binary with arguments; returns its exit status and fills output (standard

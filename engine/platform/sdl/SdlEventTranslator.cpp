@@ -41,7 +41,6 @@ void TranslateKeyDown(const SDL_KeyboardEvent& key, WindowRequests& requests) {
     const SDL_Keycode k = key.keysym.sym;
     if (k == SDLK_F11) requests.toggleFullscreen = true;
     if (k == SDLK_m) requests.toggleMute = true;
-    if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) requests.escape = true;
 }
 
 void TranslateKeyUp(const SDL_KeyboardEvent& key) {

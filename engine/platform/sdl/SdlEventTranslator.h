@@ -9,13 +9,12 @@ union SDL_Event;
 
 namespace engine {
 
-/// What the window's events ask of the platform besides the frame's input.
+/// What the window's events ask of the platform besides the frame's input. (Escape and the
+/// Android back button are keys, "Escape" and "AC Back": the engine hands them on.)
 struct WindowRequests {
     bool quit = false;
     bool toggleFullscreen = false;
     bool toggleMute = false;
-    /// Escape (or the Android back button) went down.
-    bool escape = false;
     bool focusLost = false;
     bool focusGained = false;
     bool resized = false;

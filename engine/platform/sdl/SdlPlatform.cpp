@@ -65,14 +65,6 @@ void SdlPlatform::Handle(const WindowRequests& r) {
         UpdateSizes();
     }
     if (r.toggleMute) AudioHook::ToggleMute();
-    if (r.escape && !IPauseTarget::AskActive()) {
-        // No pause target in the scene: the menus, where Escape leaves the game.
-        if (IEngine* engine = IEngine::Current()) {
-            engine->Quit();
-        } else {
-            quit_ = true;
-        }
-    }
     if (r.focusLost) LoseFocus();
     if (r.focusGained) RegainFocus();
 }
@@ -80,8 +72,13 @@ void SdlPlatform::Handle(const WindowRequests& r) {
 void SdlPlatform::LoseFocus() {
     if (focusPaused_) return;
     focusPaused_ = true;
-    scaleBeforeFocusLoss_ = Time::TimeScale();
-    Time::SetTimeScale(0.0f);
+    // A minigame opens its pause menu, which stays open when the focus comes back; elsewhere the
+    // platform holds the time itself and gives it back.
+    heldByGame_ = IPauseTarget::AskActiveBackground();
+    if (!heldByGame_) {
+        scaleBeforeFocusLoss_ = Time::TimeScale();
+        Time::SetTimeScale(0.0f);
+    }
     AudioHook::SetPaused(true);
     translator_.CancelAll();
 }
@@ -90,7 +87,8 @@ void SdlPlatform::RegainFocus() {
     if (!focusPaused_) return;
     focusPaused_ = false;
     // The game may have changed the scale meanwhile (its own pause); only undo ours.
-    if (Time::TimeScale() == 0.0f) Time::SetTimeScale(scaleBeforeFocusLoss_);
+    if (!heldByGame_ && Time::TimeScale() == 0.0f) Time::SetTimeScale(scaleBeforeFocusLoss_);
+    heldByGame_ = false;
     AudioHook::SetPaused(false);
 }
 

@@ -9,8 +9,10 @@ namespace engine {
 
 /// The desktop (and mobile) window backend: a resizable, high-DPI portrait window with
 /// an OpenGL ES 3.0 context, letterboxed at 9:16. Each frame it turns SDL's events into
-/// input; F11 toggles fullscreen, M mutes, Escape asks the scene's pause target (or
-/// quits from the menus), and losing focus pauses the game and its sound.
+/// input; F11 toggles fullscreen and M mutes; Escape is a key like any other, which the
+/// engine hands to the scene's pause target (or quits on). Losing focus asks the pause target
+/// to hold the game (a minigame opens its pause menu) or else holds the time itself, and
+/// pauses the sound.
 class SdlPlatform : public Platform {
 public:
     SdlPlatform() = default;
@@ -35,6 +37,7 @@ private:
     SdlEventTranslator translator_;
     bool quit_ = false;
     bool focusPaused_ = false;
+    bool heldByGame_ = false;  // a pause target took the focus loss: the time scale is its own
     float scaleBeforeFocusLoss_ = 1.0f;
 };
 

@@ -59,6 +59,11 @@ protected:
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ + "/scenes/" + name + ".json") << text;
     }
+    void WriteTemplate(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(dir_ + "/templates");
+        std::ofstream(dir_ + "/templates/" + name + ".json") << text;
+        engine::SceneLoader::ClearCaches();
+    }
     std::string dir_, previous_;
 };
 
@@ -124,6 +129,74 @@ TEST_F(SceneLoadTest, BadScenesAreRefusedWithTheFileObjectAndField) {
         EXPECT_FALSE(World().ActivateSceneNow(c.name)) << c.name;
         EXPECT_TRUE(Logged(c.message)) << c.name << ": " << (engine::Log::Captured().empty() ? "" : engine::Log::Captured().back());
         EXPECT_EQ(World().ActiveSceneName(), "keep") << "the previous scene keeps running";
+    }
+}
+
+// A panel template: a root with two configured parts, one of them twice a Test.Target.
+constexpr const char* kPanel = R"({"name": "Panel", "components": [{"type": "Test.Target"}, {"type": "Test.Configured", "required": "Panel", "count": 1}],
+    "children": [ {"name": "Title", "components": [{"type": "Test.Configured", "required": "Panel", "label": "title", "speed": 3}]},
+                  {"name": "Twice", "components": [{"type": "Test.Target"}, {"type": "Test.Target"}]} ]})";
+
+std::string Placed(const std::string& set) {
+    return R"({"objects": [ {"name": "T", "components": [{"type": "Test.Target"}]},
+      {"template": "Panel", "set": )" + set + "} ]}";
+}
+
+TEST_F(SceneLoadTest, APlacedTemplateSetsFieldsOfItsPartsAndKeepsTheRest) {
+    WriteTemplate("Panel", kPanel);
+    Write("placed", Placed(R"({".": {"Test.Configured": {"count": 7}},
+        "Title": {"Test.Configured": {"label": "Pause", "target": "T", "enabled": false}}})"));
+    ASSERT_TRUE(World().ActivateSceneNow("placed"));
+    auto* root = World().FindPath("Panel")->FindComponent<Configured>();
+    auto* title = World().FindPath("Panel/Title")->FindComponent<Configured>();
+    EXPECT_EQ(root->count, 7);
+    EXPECT_EQ(title->label, "Pause");
+    EXPECT_EQ(title->speed, 3.0f) << "a field not set keeps the template's value";
+    EXPECT_EQ(title->target.get(), World().FindPath("T")->FindComponent<Target>()) << "references resolve in the scene";
+    EXPECT_FALSE(title->Enabled());
+    // The template itself is untouched: a copy placed without "set" has its own values.
+    Write("plain", R"({"objects": [ {"template": "Panel"} ]})");
+    ASSERT_TRUE(World().ActivateSceneNow("plain"));
+    EXPECT_EQ(World().FindPath("Panel/Title")->FindComponent<Configured>()->label, "title");
+}
+
+TEST_F(SceneLoadTest, BadTemplateOverridesAreRefusedWithTheFileObjectAndField) {
+    WriteTemplate("Panel", kPanel);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"nopath", Placed(R"({"Titel": {"Test.Configured": {"label": "x"}}})"),
+         "scenes/nopath.json: Panel: set: no object \"Titel\" in template \"Panel\""},
+        {"nocomponent", Placed(R"({"Title": {"Test.Target": {}}})"),
+         "scenes/nocomponent.json: Panel/Title: set: no component \"Test.Target\" on this object"},
+        {"oldcomponent", Placed(R"({"Title": {"Rigidbody2D": {}}})"),
+         "scenes/oldcomponent.json: Panel/Title: set: no component \"Rigidbody2D\" on this object (now \"Body2D\")"},
+        {"twice", Placed(R"({"Twice": {"Test.Target": {"enabled": false}}})"),
+         "scenes/twice.json: Panel/Twice: set: more than one Test.Target on this object; set cannot tell which"},
+        {"nofield", Placed(R"({"Title": {"Test.Configured": {"lable": "x"}}})"),
+         "scenes/nofield.json: Panel/Title: set: Test.Configured: unknown field \"lable\""},
+        {"badvalue", Placed(R"({"Title": {"Test.Configured": {"count": "three"}}})"),
+         "scenes/badvalue.json: Panel/Title: Test.Configured.count: expected an integer, found a text"},
+        {"badreference", Placed(R"({"Title": {"Test.Configured": {"target": "Nowhere"}}})"),
+         "scenes/badreference.json: Panel/Title: Test.Configured.target: no object \"Nowhere\""},
+        {"invalid", Placed(R"({".": {"Test.Configured": {"count": -2}}})"),
+         "scenes/invalid.json: Panel: Test.Configured.count: must be 0 or more"},
+        {"notype", Placed(R"({"Title": {"Test.Configured": {"type": "Test.Target"}}})"),
+         "scenes/notype.json: Panel/Title: set: Test.Configured: the type of a component cannot be set"},
+        {"shape", Placed(R"(["Title"])"), "scenes/shape.json: Panel: set: expected {\"path\": {\"Component\": {\"field\": value}}}"},
+        {"notemplate", R"({"objects": [ {"name": "A", "set": {}} ]})",
+         "scenes/notemplate.json: A: set: only an object placed from a template sets fields of its parts"},
+    };
+    Write("keep", Scene(R"({"type": "Test.Target"})"));
+    ASSERT_TRUE(World().ActivateSceneNow("keep"));
+    for (const auto& c : cases) {
+        Write(c.name, c.text);
+        engine::Log::ClearCaptured();
+        EXPECT_FALSE(World().ActivateSceneNow(c.name)) << c.name;
+        EXPECT_TRUE(Logged(c.message)) << c.name << ": " << (engine::Log::Captured().empty() ? "" : engine::Log::Captured().back());
+        EXPECT_EQ(World().ActiveSceneName(), "keep");
     }
 }
 

@@ -155,12 +155,12 @@ TEST_F(PlatformEventTranslator, KeysByNameAndWhatTheyAsk) {
     const struct {
         SDL_Keycode key;
         const char* name;
-        bool fullscreen, mute, escape;
+        bool fullscreen, mute;
     } cases[] = {
-        {SDLK_a, "A", false, false, false},          {SDLK_LEFT, "Left", false, false, false},
-        {SDLK_SPACE, "Space", false, false, false},  {SDLK_F11, "F11", true, false, false},
-        {SDLK_m, "M", false, true, false},           {SDLK_ESCAPE, "Escape", false, false, true},
-        {SDLK_AC_BACK, "AC Back", false, false, true},
+        {SDLK_a, "A", false, false},          {SDLK_LEFT, "Left", false, false},
+        {SDLK_SPACE, "Space", false, false},  {SDLK_F11, "F11", true, false},
+        {SDLK_m, "M", false, true},           {SDLK_ESCAPE, "Escape", false, false},  // the engine reads these two
+        {SDLK_AC_BACK, "AC Back", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,10 +169,9 @@ TEST_F(PlatformEventTranslator, KeysByNameAndWhatTheyAsk) {
         EXPECT_TRUE(Input::KeyDown(c.name));
         EXPECT_EQ(r.toggleFullscreen, c.fullscreen);
         EXPECT_EQ(r.toggleMute, c.mute);
-        EXPECT_EQ(r.escape, c.escape);
         // Held keys repeat without new presses.
         Input::BeginFrame();
-        EXPECT_FALSE(Send(Key(SDL_KEYDOWN, c.key, 1)).escape);
+        Send(Key(SDL_KEYDOWN, c.key, 1));
         EXPECT_FALSE(Input::KeyDown(c.name));
         EXPECT_TRUE(Input::Key(c.name));
         Send(Key(SDL_KEYUP, c.key));

@@ -1,5 +1,5 @@
-// What the window backend does with the window's events beyond input: Escape asks the
-// scene's pause target or quits, losing focus holds the game and its sound.
+// What the window backend does with the window's events beyond input: Escape, handed on by the
+// engine, asks the scene's pause target or quits; losing focus holds the game and its sound.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,10 +15,15 @@ namespace {
 class PauseMenu : public engine::Component, public engine::IPauseTarget {
 public:
     bool accept = true;
+    bool holdsInBackground = false;
     int asked = 0;
     bool RequestPause() override {
         ++asked;
         return accept;
+    }
+    bool RequestBackgroundPause() override {
+        if (holdsInBackground) engine::Time::SetTimeScale(0.0f);
+        return holdsInBackground;
     }
 };
 
@@ -51,22 +56,30 @@ protected:
         e.window.event = what;
         return e;
     }
+    /// Queues an event and runs a frame with the platform as the engine's input source: Escape is
+    /// handed on by the engine, whoever fed it.
+    void PushInFrame(SDL_Event e) {
+        SDL_PushEvent(&e);
+        Engine().AddInputSource(&platform_);
+        Frames(1);
+        Engine().RemoveInputSource(&platform_);
+    }
     engine::SdlPlatform platform_;
 };
 
 TEST_F(PlatformSdl, EscapeAsksThePauseTargetElseQuits) {
     engine::Object* hud = World().CreateObject("HUD");
     auto* menu = hud->AttachComponent<PauseMenu>();
-    Push(KeyDown(SDLK_ESCAPE));
+    PushInFrame(KeyDown(SDLK_ESCAPE));
     EXPECT_EQ(menu->asked, 1);
     EXPECT_FALSE(Engine().QuitRequested());
     menu->accept = false;  // declining (already paused) does not quit either
-    Push(KeyDown(SDLK_ESCAPE));
+    PushInFrame(KeyDown(SDLK_AC_BACK));
     EXPECT_EQ(menu->asked, 2);
     EXPECT_FALSE(Engine().QuitRequested());
 
     hud->Switch(false);  // an inactive target is not asked: like the menus, Escape quits
-    Push(KeyDown(SDLK_ESCAPE));
+    PushInFrame(KeyDown(SDLK_ESCAPE));
     EXPECT_EQ(menu->asked, 2);
     EXPECT_TRUE(Engine().QuitRequested());
 }
@@ -87,6 +100,25 @@ TEST_F(PlatformSdl, FocusLossHoldsTheGameAndRestoresItsScale) {
     Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
     Push(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+}
+
+TEST_F(PlatformSdl, APauseTargetThatHoldsTheGameInTheBackgroundKeepsItsPauseWhenFocusReturns) {
+    engine::Object* hud = World().CreateObject("HUD");
+    auto* menu = hud->AttachComponent<PauseMenu>();
+    menu->holdsInBackground = true;  // a minigame: its pause menu opens
+    Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_TRUE(engine::AudioHook::Paused());
+    Push(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the pause menu is still open; the player resumes";
+    EXPECT_FALSE(engine::AudioHook::Paused());
+
+    menu->holdsInBackground = false;  // one that cannot (a game-over panel): the platform holds the time
+    engine::Time::SetTimeScale(1.0f);
+    Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    Push(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 TEST_F(PlatformSdl, MTogglesMuteAndClosingQuits) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/animation/AnimationControllerLibrary.h"
+#include "engine/app/ScriptInput.h"
 #include "engine/core/World.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Trace.h"
@@ -62,6 +63,25 @@ protected:
         ASSERT_EQ(World().ActiveSceneName(), scene);
     }
     engine::Object* Find(const std::string& path) { return World().FindPath(path); }
+    /// Runs the next two frames with these script steps (frames counted from the next one, 1 and
+    /// up), through the engine's input as the runner's --script feeds them.
+    void RunScript(const std::string& steps, int frames = 2) {
+        std::string text = steps;
+        // "@1" in a step is the next frame, "@2" the one after...
+        for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@')) {
+            const size_t end = text.find_first_not_of("0123456789", at + 1);
+            const int64_t offset = std::stoll(text.substr(at + 1, end - at - 1));
+            text.replace(at, end - at, std::to_string(Frame() + offset));
+        }
+        engine::ScriptInput script;
+        std::string error;
+        ASSERT_TRUE(script.Parse(text, error)) << error;
+        Engine().AddInputSource(&script);
+        Frames(frames);
+        Engine().RemoveInputSource(&script);
+    }
+    /// Escape pressed in the next frame and released in the one after.
+    void PressEscape() { RunScript(R"([{"frame": @1, "key": "Escape"}])"); }
     static int64_t Frame() { return engine::Time::FrameCount(); }
     /// Trace lines since the last call, without their frame numbers unless asked.
     static std::string TraceSince(bool frames = false) {

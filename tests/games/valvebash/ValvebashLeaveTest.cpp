@@ -34,16 +34,16 @@ TEST(ValvebashLeaveTest, EveryLeaveEndsInASceneChange) {
         {"home-restart-home",
          R"([{"frame":60,"click":"HUD/Tutorial/PlayButton"},{"frame":120,"click":"HUD/TopBar/PauseButton"},
              {"frame":180,"click":"HUD/PauseMenu/HomeButton"},{"frame":250,"click":"HUD/PauseMenu/RestartButton"},
-             {"frame":320,"click":"HUD/Tutorial/PlayButton"},{"frame":330,"click":"HUD/TopBar/PauseButton"},
-             {"frame":340,"click":"HUD/PauseMenu/HomeButton"}])",
-         340, "0_main_scene"},
+             {"frame":320,"click":"HUD/Tutorial/PlayButton"},{"frame":350,"click":"HUD/TopBar/PauseButton"},
+             {"frame":362,"click":"HUD/PauseMenu/HomeButton"}])",
+         362, "0_main_scene"},
         // Restart at once right after Home: the restart wins, and a later Home still leaves.
         {"home-then-restart",
          R"([{"frame":60,"click":"HUD/Tutorial/PlayButton"},{"frame":120,"click":"HUD/TopBar/PauseButton"},
              {"frame":180,"click":"HUD/PauseMenu/HomeButton"},{"frame":182,"click":"HUD/PauseMenu/RestartButton"},
-             {"frame":260,"click":"HUD/Tutorial/PlayButton"},{"frame":270,"click":"HUD/TopBar/PauseButton"},
-             {"frame":280,"click":"HUD/PauseMenu/HomeButton"}])",
-         280, "0_main_scene"},
+             {"frame":260,"click":"HUD/Tutorial/PlayButton"},{"frame":290,"click":"HUD/TopBar/PauseButton"},
+             {"frame":302,"click":"HUD/PauseMenu/HomeButton"}])",
+         302, "0_main_scene"},
         // Home twice in a row starts one change.
         {"home-twice",
          R"([{"frame":60,"click":"HUD/Tutorial/PlayButton"},{"frame":120,"click":"HUD/TopBar/PauseButton"},
@@ -56,10 +56,12 @@ TEST(ValvebashLeaveTest, EveryLeaveEndsInASceneChange) {
         std::ofstream(script) << c.steps;
         std::string out;
         ASSERT_EQ(testing_support::RunGame("--headless --scene Valvebash --frames " + std::to_string(c.lastLeave + 300) +
-                                               " --script " + script + " --trace " + trace,
+                                               " --script " + script + " --trace " + trace + " --data-dir " + dir + "/data --log " + trace + ".log",
                                            out),
                   0)
             << c.name << ": " << out;
+        EXPECT_EQ(testing_support::ReadText(trace + ".log").find("cannot be pressed"), std::string::npos)
+            << c.name << ": every press lands";
         const std::string scenes = ScenesAfter(testing_support::ReadText(trace), c.lastLeave);
         EXPECT_NE(scenes.find(std::string(" ") + c.firstScene + "\n"), std::string::npos)
             << c.name << ": scenes after frame " << c.lastLeave << ":\n" << scenes;

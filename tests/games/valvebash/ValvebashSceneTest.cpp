@@ -1,7 +1,8 @@
 // The scene "Valvebash" played through the real binary, headless, seeded and scripted: the tutorial
 // panel is closed, the countdown starts play, thieves come and some are beaten, one breaks the pipe
 // and its breach is held until repaired, then the fuel runs out, the game-over panel comes once and
-// its restart button brings the scene back to its tutorial. A monkey run plays it at random.
+// its restart button brings the scene back to its tutorial. The result on the panel is the stage's best
+// across runs. A monkey run plays it at random.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,7 +51,7 @@ TEST(ValvebashSceneTest, ATutorialCountdownThievesABreachRepairedGameOverOnceAnd
     const std::string dir = TempDir("valvebash-scene");
     std::ofstream(dir + "/script.json") << Script();
     std::string out;
-    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 5 --frames 2400 --script " + dir + "/script.json --log " + dir +
+    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 5 --frames 2400 --data-dir " + dir + " --script " + dir + "/script.json --log " + dir +
                           "/log.txt --trace " + dir + "/trace.txt",
                       out),
               0)
@@ -94,15 +95,64 @@ TEST(ValvebashSceneTest, ATutorialCountdownThievesABreachRepairedGameOverOnceAnd
     EXPECT_TRUE(FramesOf(log, "fixed").empty()) << "a repair is traced, not logged: " << log;
 }
 
+TEST(ValvebashSceneTest, TheGameOverPanelShowsTheResultAndTheBestIsKeptAcrossRuns) {
+    const std::string dir = TempDir("valvebash-records");
+    const std::string data = dir + "/saved/tarvelo";  // made when first written
+    // A player who beats the first thieves, then one who closes the tutorial and beats none.
+    std::string script = Script();
+    script = script.substr(0, script.rfind(",\n {\"frame\": 1900")) + "]";
+    std::ofstream(dir + "/good.json") << script;
+    std::ofstream(dir + "/idle.json") << R"([{"frame": 60, "click": "HUD/Tutorial/PlayButton"}])";
+    auto run = [&](const std::string& name) {
+        std::string out;
+        EXPECT_EQ(RunGame("--headless --scene Valvebash --seed 5 --frames 2000 --data-dir " + data + " --script " + dir + "/" +
+                              name + ".json --log " + dir + "/" + name + ".txt",
+                          out),
+                  0)
+            << out;
+        return ReadText(dir + "/" + name + ".txt");
+    };
+
+    const std::string first = run("good");
+    const size_t defeats = FramesOf(first, " name: ValvebashThief_").size();
+    ASSERT_GE(defeats, 2u) << first;
+    const std::string beaten = std::to_string(defeats);
+    // Shown once, when the fuel ran out, and stored at once.
+    EXPECT_EQ(FramesOf(first, " HUD: Valvebash result " + beaten + ", a new best"), FramesOf(first, " GameOver")) << first;
+    EXPECT_EQ(ReadText(data + "/store.txt"), "Valvebash " + beaten + "\n");
+
+    const std::string second = run("idle");
+    EXPECT_EQ(FramesOf(second, " HUD: Valvebash result 0, best " + beaten).size(), 1u) << second;
+    EXPECT_EQ(ReadText(data + "/store.txt"), "Valvebash " + beaten + "\n");
+}
+
 TEST(ValvebashSceneTest, AMonkeyPlaysItWithoutFaults) {
     const std::string dir = TempDir("valvebash-monkey");
     std::string out;
-    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 11 --monkey 12 --frames 6000 --log " + dir + "/log.txt", out), 0)
+    ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 11 --monkey 12 --frames 6000 --data-dir " + dir + " --log " + dir + "/log.txt", out), 0)
         << out;
     const std::string log = ReadText(dir + "/log.txt");
     EXPECT_TRUE(FramesOf(log, "exception").empty()) << log;
     EXPECT_TRUE(FramesOf(log, "SoundManager:").empty()) << log;
     EXPECT_TRUE(FramesOf(log, "without a Tarvelo.Valvebash").empty()) << log;
+}
+
+TEST(ValvebashSceneTest, TwentyMonkeysFindTheGamePausedExactlyWhileAPauseMenuOrTutorialPanelShows) {
+    // Each run checks between every two frames that the time scale is 0 exactly while the HUD's
+    // pause menu or tutorial panel shows; a failure ends the run with status 1, the frame and the seed.
+    const std::string dir = TempDir("valvebash-monkeys");
+    for (int seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::string out;
+        EXPECT_EQ(RunGame("--headless --scene Valvebash --seed " + std::to_string(seed) + " --monkey 20 --frames 6000 --data-dir " +
+                              dir + " --log " + dir + "/log.txt",
+                          out),
+                  0)
+            << out;
+        const std::string log = ReadText(dir + "/log.txt");
+        EXPECT_TRUE(FramesOf(log, "monkey check failed").empty()) << log;
+        EXPECT_TRUE(FramesOf(log, "exception").empty()) << log;
+    }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(MenuFlowTest, FromStartUpThroughTheLogoAndTheWheelIntoTheLeakRepairGameAndB
     script << "]";
     std::ofstream(dir + "/script.json") << script.str();
     std::string out;
-    ASSERT_EQ(RunGame("--headless --seed 3 --frames 4600 --script " + dir + "/script.json --log " + dir + "/log.txt --trace " +
+    ASSERT_EQ(RunGame("--headless --seed 3 --frames 4600 --data-dir " + dir + " --script " + dir + "/script.json --log " + dir + "/log.txt --trace " +
                           dir + "/trace.txt",
                       out),
               0)

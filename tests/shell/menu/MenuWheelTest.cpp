@@ -1,10 +1,12 @@
 // The main-menu wheel in the game's own scene: the turn table, one turn at a time, the card shown at
-// rest, the music at its first frame, and Escape quitting from it.
+// rest, the music at its first frame, each card's best, and Escape closing the credits or quitting.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/platform/PauseTarget.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/sound/SoundManager.h"
 #include "tests/shell/menu/MenuFixture.h"
 
@@ -161,6 +163,32 @@ TEST_F(MenuWheelTest, EscapeOnTheWheelQuits) {
     BootWheel();
     // No pause target is active in the wheel's scene (or among the shared services): the window quits.
     EXPECT_FALSE(engine::IPauseTarget::AskActive());
+}
+
+TEST_F(MenuWheelTest, EscapeClosesTheCreditsPageAndQuitsOnlyWithoutIt) {
+    BootWheel();
+    ASSERT_TRUE(Find("Menu/CreditsCard")->FindComponent<engine::Button>()->Click());
+    Frames(30);
+    engine::Object* page = Find("Credits");
+    ASSERT_TRUE(page->SwitchedOn());
+    PressEscape();
+    EXPECT_FALSE(Engine().QuitRequested());
+    Frames(20);
+    EXPECT_FALSE(page->SwitchedOn()) << "faded out as by its close button";
+    PressEscape();
+    EXPECT_TRUE(Engine().QuitRequested());
+}
+
+TEST_F(MenuWheelTest, EachCardShowsItsStagesBest) {
+    engine::KeyValueStore::SetInt("Valvebash", 12);
+    BootWheel();
+    auto best = [this](const char* card) {
+        return Find(std::string("Menu/Cards/") + card + "/Best/Label")->FindComponent<engine::Text>()->GetText();
+    };
+    EXPECT_EQ(best("Valvebash"), "Best: 12");
+    SwipeLeft();
+    Settle();
+    EXPECT_EQ(best("Tankrush"), "Best: 0");
 }
 
 TEST_F(MenuWheelTest, AMenuWithoutThreeCardsOrAWheelIsRefusedAtLoad) {
