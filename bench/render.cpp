@@ -17,17 +17,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "app/AllocationCounter.h"
 #include "engine/app/Engine.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
@@ -35,22 +34,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 
-// The counting allocator hands out malloc'd blocks, so its deletes free them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 extern char** environ;
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -252,9 +236,9 @@ void RenderFrames(benchmark::State& state, int changingLabels) {
     uint64_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const uint64_t before = gAllocations.load();
+        const uint64_t before = AllocationCounter::Count();
         frame();
-        allocations += gAllocations.load() - before;
+        allocations += AllocationCounter::Count() - before;
         ++frames;
     }
     const engine::RenderSystem* rs = eng.Find<engine::RenderSystem>();

@@ -17,10 +17,11 @@ namespace {
 
 using Tarvelo::Common::HUD;
 
-/// The object of that name in one of the game's scenes, as scene text.
+/// The object of that name in one of the test bed's scenes, as scene text.
 std::string SceneObject(const std::string& scene, const std::string& name) {
     std::string text;
-    EXPECT_TRUE(engine::SceneLoader::ReadFile(std::string(TARVELO_ASSET_DIR) + "/scenes/" + scene + ".json", text));
+    EXPECT_TRUE(
+        engine::SceneLoader::ReadFile(std::string(TARVELO_TESTBED_ASSET_DIR) + "/scenes/" + scene + ".json", text));
     const nlohmann::json doc = nlohmann::json::parse(text);
     for (const auto& o : doc["objects"]) {
         if (o.value("name", "") == name) return o.dump();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 
@@ -19,6 +20,7 @@ void EngineTest::SetUp() {
     engine::Log::Capture(true);
     engine::Trace::Capture(true);
     engine::Log::ResetCounts();
+    engine::SceneLoader::AddAssetRoot(TARVELO_TESTBED_ASSET_DIR, TARVELO_TESTBED_GENERATED_DIR);
     engine_ = std::make_unique<engine::Engine>();
 }
 
@@ -42,8 +44,10 @@ bool EngineTest::Traced(const std::string& text) {
     return false;
 }
 
-int RunGame(const std::string& args, std::string& output) {
-    const std::string cmd = std::string(TARVELO_BINARY) + " " + args + " 2>&1";
+namespace {
+
+int Run(const std::string& binary, const std::string& args, std::string& output) {
+    const std::string cmd = binary + " " + args + " 2>&1";
     output.clear();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
@@ -53,6 +57,12 @@ int RunGame(const std::string& args, std::string& output) {
     const int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+}  // namespace
+
+int RunGame(const std::string& args, std::string& output) { return Run(TARVELO_BINARY, args, output); }
+
+int RunTestbed(const std::string& args, std::string& output) { return Run(TARVELO_TESTBED_BINARY, args, output); }
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);

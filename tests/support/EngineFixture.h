@@ -10,7 +10,9 @@
 
 namespace testing_support {
 
-/// A headless engine for one test: fixed step, seed 0, log and trace captured.
+/// A headless engine for one test: fixed step, seed 0, log and trace captured. The test bed's
+/// asset folder is searched after the game's (some tests draw with its demo art and shaders, or
+/// load its demo scenes that need no test bed code).
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -26,8 +28,12 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
 };
 
-/// Runs the game binary with arguments; returns its exit status and fills output.
+/// Runs the game's runner (tarvelo, as shipped) with arguments; returns its exit status and
+/// fills output.
 int RunGame(const std::string& args, std::string& output);
+/// The same with the test bed's runner (tarvelo_testbed): the game plus the bench and demo
+/// scenes, their components and the practice range.
+int RunTestbed(const std::string& args, std::string& output);
 /// Reads a whole file ("" when missing).
 std::string ReadText(const std::string& path);
 /// A fresh temporary folder for one test.

@@ -58,7 +58,7 @@ TEST(DemoInputRun, ReachableFromTheCommandLine) {
     const std::string dir = testing_support::TempDir("demo-input");
     std::ofstream(dir + "/script.json") << kScript;
     std::string out;
-    const int status = testing_support::RunGame(
+    const int status = testing_support::RunTestbed(
         "--scene demo_input --headless --frames 70 --script " + dir + "/script.json --trace -", out);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("scene demo_input"), std::string::npos) << out;
