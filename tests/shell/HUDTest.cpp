@@ -39,6 +39,7 @@ class HUDTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        UseTestbedAssets();  // the practice HUD's demo star
         Write("hud", ManagerObject() + "," + SceneObject("practice", "HUD"));
         HUD::pauseEvent.Subscribe(HUD::HUDEvent::Bind<&PauseCounter::Heard>(&events_));
     }

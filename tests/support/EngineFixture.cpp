@@ -20,7 +20,6 @@ void EngineTest::SetUp() {
     engine::Log::Capture(true);
     engine::Trace::Capture(true);
     engine::Log::ResetCounts();
-    engine::SceneLoader::AddAssetRoot(TARVELO_TESTBED_ASSET_DIR, TARVELO_TESTBED_GENERATED_DIR);
     engine_ = std::make_unique<engine::Engine>();
 }
 
@@ -28,6 +27,10 @@ void EngineTest::TearDown() {
     engine_.reset();
     engine::Log::Capture(false);
     engine::Trace::Capture(false);
+}
+
+void EngineTest::UseTestbedAssets() {
+    engine::SceneLoader::AddAssetRoot(TARVELO_TESTBED_ASSET_DIR, TARVELO_TESTBED_GENERATED_DIR);
 }
 
 bool EngineTest::Logged(const std::string& text) {

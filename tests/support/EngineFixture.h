@@ -10,9 +10,7 @@
 
 namespace testing_support {
 
-/// A headless engine for one test: fixed step, seed 0, log and trace captured. The test bed's
-/// asset folder is searched after the game's (some tests draw with its demo art and shaders, or
-/// load its demo scenes that need no test bed code).
+/// A headless engine for one test: fixed step, seed 0, log and trace captured.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -21,6 +19,10 @@ protected:
     void Frames(int n) { engine_->RunFrames(n); }
     engine::World& World() { return engine_->GetWorld(); }
     engine::Engine& Engine() { return *engine_; }
+    /// Searches the test bed's asset folder after the game's, for the rest of the process: for tests
+    /// that draw with its demo sprites and shaders or load its demo scenes (those needing no test
+    /// bed code).
+    static void UseTestbedAssets();
     /// True when a captured log line contains the text.
     static bool Logged(const std::string& text);
     static bool Traced(const std::string& text);

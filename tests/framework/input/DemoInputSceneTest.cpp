@@ -29,6 +29,7 @@ TEST_F(DemoInputScene, ListsTheEventsAndPlaysEachKindOfSound) {
     std::string error;
     ASSERT_TRUE(script.Parse(kScript, error)) << error;
     Engine().AddInputSource(&script);
+    UseTestbedAssets();  // the scene is the test bed's; its components are the framework's
     ASSERT_TRUE(World().ActivateSceneNow("demo_input"));
     const engine::Text* lines = World().FindPath("Canvas/Events/Lines")->FindComponent<engine::Text>();
     auto expectShown = [&](std::initializer_list<const char*> events) {
