@@ -4,20 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <string>
 
-// The counting allocator hands out malloc'd blocks, so its deletes free them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "app/AllocationCounter.h"
 
 namespace {
-std::atomic<uint64_t> gAllocations{0};
-
 /// 2646000 -> "2,646,000".
 std::string Grouped(uint64_t n) {
     std::string digits = std::to_string(n);
@@ -26,30 +20,7 @@ std::string Grouped(uint64_t n) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-uint64_t Stats::Allocations() { return gAllocations.load(std::memory_order_relaxed); }
+uint64_t Stats::Allocations() { return AllocationCounter::Count(); }
 
 void Stats::Record(double seconds, uint64_t allocations) {
     times_.push_back(seconds);

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-/// Counts heap allocations (a counting global operator new) and frame times for --stats.
+/// Frame times and heap allocations (app/AllocationCounter.h) for --stats.
 class Stats {
 public:
     static uint64_t Allocations();

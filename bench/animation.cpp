@@ -5,35 +5,18 @@
 // frame; both count heap allocations per step.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimationSystem.h"
+#include "app/AllocationCounter.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Tween.h"
 #include "engine/animation/TweenSystem.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Registry.h"
-
-// The counting allocator hands out malloc'd blocks, so its deletes free them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -90,13 +73,13 @@ void BM_Animations(benchmark::State& state) {
     eng.RunFrames(120);  // warm up: curve targets found, every clip looped
     engine::AnimationSystem* animation = eng.Find<engine::AnimationSystem>();
     const int64_t beatsBefore = BenchBeat::beats;
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = AllocationCounter::Count();
     int64_t frames = 0;
     for (auto _ : state) {
         animation->Animate();
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames);
     state.counters["events/frame"] =
         static_cast<double>(BenchBeat::beats - beatsBefore) / static_cast<double>(frames);
     state.counters["animations"] = static_cast<double>(animation->AnimationCount());
@@ -113,13 +96,13 @@ void BM_Tweens(benchmark::State& state) {
     }
     eng.RunFrames(120);  // warm up: every sequence restarted a few times, the pool at its size
     engine::TweenSystem* tweens = eng.Find<engine::TweenSystem>();
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = AllocationCounter::Count();
     int64_t frames = 0;
     for (auto _ : state) {
         tweens->Animate();
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames);
     state.counters["sequences"] = static_cast<double>(engine::Tween::ActiveCount());
 }
 BENCHMARK(BM_Tweens)->Unit(benchmark::kMicrosecond);

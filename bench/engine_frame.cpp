@@ -2,27 +2,9 @@
 // waiting 0.05 s, 100 repeating calls every 0.1 s. Also counts heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-#include "bench/components/BenchWorkload.h"
+#include "app/AllocationCounter.h"
 #include "engine/app/Engine.h"
-
-// The counting allocator hands out malloc'd blocks, so its deletes free them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "testbed/components/BenchWorkload.h"
 
 static void BM_EngineFrame(benchmark::State& state) {
     engine::Engine eng;
@@ -30,13 +12,13 @@ static void BM_EngineFrame(benchmark::State& state) {
     engine::Object* root = eng.GetWorld().CreateObject("Bench");
     bench::BenchComponents::Build(*root, 1000, 200, 100);
     eng.RunFrames(120);  // warm up: first frames, routine frames, delayed-call slots
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = AllocationCounter::Count();
     int64_t frames = 0;
     for (auto _ : state) {
         eng.RunFrame();
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(frames);
     state.counters["ns/component"] = benchmark::Counter(static_cast<double>(frames) * 1300.0,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -8,34 +8,22 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "app/AllocationCounter.h"
 #include "engine/app/Engine.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Body2D.h"
 #include "engine/physics/BoxShape2D.h"
 #include "engine/physics/CircleShape2D.h"
 #include "engine/physics/ContactInfo.h"
 #include "engine/physics/EdgeShape2D.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Body2D.h"
 #include "engine/time/Time.h"
 
-// The counting allocator hands out malloc'd blocks, so its deletes free them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-std::atomic<uint64_t> gNews{0};
 std::atomic<uint64_t> gMallocs{0};
 }  // namespace
-
-void* operator new(std::size_t size) {
-    gNews.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 // Every malloc of the process (Box2D's too) is counted on its way to the C library's allocator.
 extern "C" {
@@ -96,7 +84,7 @@ void Wall(engine::World& world, engine::Vec2 a, engine::Vec2 b) {
 void Measure(benchmark::State& state, engine::PhysicsSystem& physics) {
     for (int i = 0; i < kWarmUp; ++i) physics.FixedStep(kStep);
     const int64_t heardBefore = ContactCounter::heard;
-    const uint64_t newsBefore = gNews.load();
+    const uint64_t newsBefore = AllocationCounter::Count();
     const uint64_t mallocsBefore = gMallocs.load();
     int64_t steps = 0;
     for (auto _ : state) {
@@ -104,7 +92,7 @@ void Measure(benchmark::State& state, engine::PhysicsSystem& physics) {
         ++steps;
     }
     // Read before the counters' own map allocates.
-    const uint64_t news = gNews.load() - newsBefore;
+    const uint64_t news = AllocationCounter::Count() - newsBefore;
     const uint64_t mallocs = gMallocs.load() - mallocsBefore;
     const double n = static_cast<double>(steps);
     state.counters["new/step"] = static_cast<double>(news) / n;

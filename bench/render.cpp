@@ -5,10 +5,11 @@
 //    ten labels changing every frame.
 //  - BM_ColdStart: the runner from exec to its first shown frame (its log line) and to its exit.
 //  - BM_PeakMemory: the runner's peak resident memory over 300 frames.
-// The scene is written to a temporary asset folder (the game's shaders linked in), so the
-// runner reads the same one through TARVELO_ASSETS.
+// The scene is written to a temporary asset folder (the game's shaders linked in) and draws with
+// the game's art and the test bed's (its demo sprites and shaders), so the runner timed is the
+// test bed's, reading the same folder through TARVELO_ASSETS.
 //
-//   LP_NUM_THREADS=2 build/bench/bench_render
+//   LP_NUM_THREADS=2 build/release/bench/bench_render
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <fcntl.h>
@@ -17,17 +18,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "app/AllocationCounter.h"
 #include "engine/app/Engine.h"
 #include "engine/core/World.h"
 #include "engine/platform/sdl/GlWindow.h"
@@ -35,22 +35,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
 
-// The counting allocator hands out malloc'd blocks, so its deletes free them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 extern char** environ;
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,9 +52,11 @@ struct Lcg {
     }
 };
 
-/// The asset folder of the bench scenes: the game's shaders linked in, the pass materials.
+/// The asset folder of the bench scenes: the game's shaders linked in, the pass materials. The
+/// test bed's folder (demo sprites and shaders) is searched after it.
 const std::string& BenchAssets() {
     static const std::string dir = [] {
+        engine::SceneLoader::AddAssetRoot(TARVELO_TESTBED_ASSET_DIR, TARVELO_TESTBED_GENERATED_DIR);
         const std::string real = engine::SceneLoader::AssetDir();
         const std::string d =
             (std::filesystem::temp_directory_path() / ("tarvelo-bench-render-" + std::to_string(::getpid()))).string();
@@ -132,12 +119,12 @@ std::string BenchScene(int spriteCount, int labelCount, int passCount) {
     return name;
 }
 
-/// The runner next to this program: <build>/bench/bench_render -> <build>/app/tarvelo.
+/// The test bed's runner beside this program: <build>/bench/bench_render -> <build>/testbed/tarvelo_testbed.
 std::string Runner() {
     if (const char* env = std::getenv("TARVELO_BIN")) return env;
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path().parent_path() / "app" / "tarvelo").string();
+    return (self.parent_path().parent_path() / "testbed" / "tarvelo_testbed").string();
 }
 
 /// The child's own peak resident memory in KB, from /proc (0 once it has gone). Its
@@ -252,9 +239,9 @@ void RenderFrames(benchmark::State& state, int changingLabels) {
     uint64_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const uint64_t before = gAllocations.load();
+        const uint64_t before = AllocationCounter::Count();
         frame();
-        allocations += gAllocations.load() - before;
+        allocations += AllocationCounter::Count() - before;
         ++frames;
     }
     const engine::RenderSystem* rs = eng.Find<engine::RenderSystem>();

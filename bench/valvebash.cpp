@@ -8,11 +8,9 @@
 // the next frame, when the copy first animates). The player's bookkeeping is timed with the frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "app/AllocationCounter.h"
 #include "basegames/whacamole/Spot.h"
 #include "basegames/whacamole/WhacAmoleBehaviour.h"
 #include "basegames/whacamole/WhacAmoleCore.h"
@@ -28,21 +26,6 @@
 #include "games/valvebash/Huachicolero.h"
 #include "games/valvebash/ValvebashGameplay.h"
 #include "shell/HUD.h"
-
-// The counting allocator hands out malloc'd blocks, so its deletes free them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -176,9 +159,9 @@ void BM_ValvebashBusiestPhase(benchmark::State& state) {
     for (auto _ : state) {
         refresh();
         const int copies = ThiefCopies(*gameplay->Whacamole()) + pool->Size();
-        const uint64_t a = gAllocations.load();
+        const uint64_t a = AllocationCounter::Count();
         eng.RunFrame();
-        const uint64_t made = gAllocations.load() - a;
+        const uint64_t made = AllocationCounter::Count() - a;
         allocations += made;
         framesWithAny += made ? 1 : 0;
         // A new copy allocates as it is made and again at its first animation step, the next frame.

@@ -6,14 +6,12 @@
 // apart those of frames in which a pool had to make one more copy (a rare new peak of one kind).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 #include <unistd.h>
 
+#include "app/AllocationCounter.h"
 #include "basegames/whacamole/Spot.h"
 #include "basegames/whacamole/WhacAmoleBehaviour.h"
 #include "basegames/whacamole/WhacAmoleCore.h"
@@ -22,21 +20,6 @@
 #include "engine/math/Random.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/spawning/Pool.h"
-
-// The counting allocator hands out malloc'd blocks, so its deletes free them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -133,11 +116,11 @@ void BM_WhacAmoleDriver(benchmark::State& state) {
         uint64_t growthAllocations = 0;
         int64_t frames = 0;
         for (auto _ : state) {
-            const uint64_t a = gAllocations.load();
+            const uint64_t a = AllocationCounter::Count();
             const int c = CopyCount(*gDriver);
             eng.RunFrame();
             if (frame++ % 20 == 0) TapFirstEnemy(*gDriver);
-            const uint64_t made = gAllocations.load() - a;
+            const uint64_t made = AllocationCounter::Count() - a;
             allocations += made;
             if (CopyCount(*gDriver) != c) growthAllocations += made;
             ++frames;

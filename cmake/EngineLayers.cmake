@@ -20,7 +20,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     COMMENT "Checking that engine includes only point down (cmake/EngineLayers.txt)"
     VERBATIM)
   add_custom_target(tarvelo_engine_layers ALL DEPENDS ${_stamp})
-  if(TARGET tarvelo_engine)
+  if(TARGET tarvelo_engine_archive)
+    add_dependencies(tarvelo_engine_archive tarvelo_engine_layers)
+  elseif(TARGET tarvelo_engine)
     add_dependencies(tarvelo_engine tarvelo_engine_layers)
   endif()
   add_test(NAME engine_layers_check

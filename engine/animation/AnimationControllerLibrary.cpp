@@ -13,7 +13,7 @@ namespace {
 struct LibraryState {
     std::map<std::string, std::shared_ptr<const AnimationController>, std::less<>> cache;
     std::vector<std::string> directories;
-    std::string assetDir;  // the asset folder the cache was filled from
+    std::vector<std::string> assetRoots;  // the asset folders the cache was filled from
 };
 
 LibraryState& State() {
@@ -38,9 +38,9 @@ bool SafeName(std::string_view name) {
 
 std::shared_ptr<const AnimationController> AnimationControllerLibrary::Load(std::string_view name, std::string& error) {
     LibraryState& s = State();
-    if (s.assetDir != SceneLoader::AssetDir()) {
+    if (std::vector<std::string> roots = SceneLoader::AssetRoots(); s.assetRoots != roots) {
         s.cache.clear();
-        s.assetDir = SceneLoader::AssetDir();
+        s.assetRoots = std::move(roots);
     }
     if (auto it = s.cache.find(name); it != s.cache.end()) return it->second;
     const std::string file = "controllers/" + std::string(name) + ".json";
@@ -49,7 +49,7 @@ std::shared_ptr<const AnimationController> AnimationControllerLibrary::Load(std:
         return nullptr;
     }
     std::string text;
-    bool found = SceneLoader::ReadFile(SceneLoader::AssetDir() + "/" + file, text);
+    bool found = SceneLoader::ReadFile(SceneLoader::AssetPath(file), text);
     for (size_t i = 0; !found && i < s.directories.size(); ++i) {
         found = SceneLoader::ReadFile(s.directories[i] + "/" + std::string(name) + ".json", text);
     }

@@ -90,7 +90,7 @@ const AudioClip* AudioClip::Find(std::string_view name, std::string& error) {
         error = "bad sound clip name \"" + std::string(name) + "\"";
         return nullptr;
     }
-    const std::string path = SceneLoader::GeneratedDir() + "/sounds/" + std::string(name) + ".wav";
+    const std::string path = SceneLoader::GeneratedPath("sounds/" + std::string(name) + ".wav");
     auto& clips = Clips();
     if (auto it = clips.find(path); it != clips.end()) return it->second.get();
     WavInfo info;

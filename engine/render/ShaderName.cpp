@@ -8,11 +8,11 @@
 namespace engine {
 
 std::string ShaderName::FragmentPath(std::string_view name) {
-    return SceneLoader::AssetDir() + "/shaders/" + std::string(name) + ".frag";
+    return SceneLoader::AssetPath("shaders/" + std::string(name) + ".frag");
 }
 
 std::string ShaderName::VertexPath(std::string_view name) {
-    return SceneLoader::AssetDir() + "/shaders/" + std::string(name) + ".vert";
+    return SceneLoader::AssetPath("shaders/" + std::string(name) + ".vert");
 }
 
 std::string ShaderName::Problem(std::string_view name) {

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-/// A shader by name: assets/shaders/<name>.frag (GLSL ES 3.00) with an optional
-/// <name>.vert (the standard one is used without it). Scene data naming a missing
+/// A shader by name: shaders/<name>.frag (GLSL ES 3.00) in the asset folders, with an
+/// optional <name>.vert (the standard one is used without it). Scene data naming a missing
 /// shader is refused when it loads.
 struct ShaderName {
     std::string name;

@@ -59,7 +59,7 @@ const Entry& Lookup(std::string_view name) {
 }  // namespace
 
 std::string SpriteCatalog::PngPath(std::string_view name) {
-    return SceneLoader::GeneratedDir() + "/art/" + std::string(name) + ".png";
+    return SceneLoader::GeneratedPath("art/" + std::string(name) + ".png");
 }
 
 bool SpriteCatalog::IsSafeName(std::string_view name) {

@@ -38,6 +38,28 @@ std::string& GeneratedDirRef() {
     return dir;
 }
 
+struct AddedRoot {
+    std::string assets;
+    std::string generated;
+};
+
+std::vector<AddedRoot>& AddedRoots() {
+    static std::vector<AddedRoot> roots;
+    return roots;
+}
+
+/// The path of `file` under the first folder holding it, else under the first folder.
+std::string FirstHolding(const std::string& first, std::string_view file, std::string AddedRoot::*member) {
+    const std::string path = first + "/" + std::string(file);
+    std::error_code ec;
+    if (AddedRoots().empty() || std::filesystem::exists(path, ec)) return path;
+    for (const AddedRoot& r : AddedRoots()) {
+        std::string p = r.*member + "/" + std::string(file);
+        if (std::filesystem::exists(p, ec)) return p;
+    }
+    return path;
+}
+
 std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>>& Templates() {
     static std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> t;
     return t;
@@ -301,6 +323,26 @@ void SceneLoader::SetAssetDir(std::string dir) {
 const std::string& SceneLoader::GeneratedDir() { return GeneratedDirRef(); }
 void SceneLoader::SetGeneratedDir(std::string dir) { GeneratedDirRef() = std::move(dir); }
 
+void SceneLoader::AddAssetRoot(std::string assetDir, std::string generatedDir) {
+    for (const AddedRoot& r : AddedRoots()) {
+        if (r.assets == assetDir) return;
+    }
+    AddedRoots().push_back({std::move(assetDir), std::move(generatedDir)});
+    ClearCaches();
+}
+
+std::vector<std::string> SceneLoader::AssetRoots() {
+    std::vector<std::string> roots{AssetDir()};
+    for (const AddedRoot& r : AddedRoots()) roots.push_back(r.assets);
+    return roots;
+}
+
+std::string SceneLoader::AssetPath(std::string_view file) { return FirstHolding(AssetDir(), file, &AddedRoot::assets); }
+
+std::string SceneLoader::GeneratedPath(std::string_view file) {
+    return FirstHolding(GeneratedDir(), file, &AddedRoot::generated);
+}
+
 bool SceneLoader::ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -404,7 +446,7 @@ std::unique_ptr<SceneData> SceneLoader::ReadScene(std::string_view name, std::st
 std::unique_ptr<SceneData> SceneLoader::ReadScene(World& world, std::string_view name, std::string& error) {
     const std::string file = "scenes/" + std::string(name) + ".json";
     std::string text;
-    if (!ReadFile(AssetDir() + "/" + file, text)) {
+    if (!ReadFile(AssetPath(file), text)) {
         error = file + ": cannot read the file";
         return nullptr;
     }
@@ -425,7 +467,7 @@ const ObjectTemplate* SceneLoader::Template(std::string_view name, std::string& 
         return nullptr;
     }
     std::string text;
-    if (!ReadFile(AssetDir() + "/" + file, text)) {
+    if (!ReadFile(AssetPath(file), text)) {
         error = file + ": no template \"" + std::string(name) + "\"";
         return nullptr;
     }
@@ -463,7 +505,7 @@ Describable* SceneLoader::AssetByName(std::string_view name, std::type_index typ
     };
     if (auto it = cache.find(name); it != cache.end()) return check(it->second.get());
     std::string text;
-    if (!ReadFile(AssetDir() + "/" + file, text)) {
+    if (!ReadFile(AssetPath(file), text)) {
         error = file + ": no asset \"" + std::string(name) + "\"";
         return nullptr;
     }
@@ -491,11 +533,14 @@ Describable* SceneLoader::AssetByName(std::string_view name, std::type_index typ
 
 std::vector<std::string> SceneLoader::SceneNames() {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(AssetDir() + "/scenes", ec)) {
-        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    for (const std::string& root : AssetRoots()) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(root + "/scenes", ec)) {
+            if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+        }
     }
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

@@ -22,12 +22,24 @@ public:
     /// included); JSON nesting is limited besides (kMaxJsonDepth in Value.h).
     static constexpr size_t kMaxObjectDepth = 48;
 
-    /// The folder holding scenes/, templates/, data/ ...
+    /// The game's folder holding scenes/, templates/, data/, controllers/, shaders/; searched first.
     static const std::string& AssetDir();
     static void SetAssetDir(std::string dir);
-    /// The folder of generated assets (art/ as PNG, sounds/ as WAV).
+    /// The game's folder of generated assets (art/ as PNG, sounds/ as WAV); searched first.
     static const std::string& GeneratedDir();
     static void SetGeneratedDir(std::string dir);
+
+    /// Adds an asset folder and its generated folder, searched after the game's own and after
+    /// those added before: a scene, template, configuration asset, animation controller, shader,
+    /// sprite or sound the earlier folders lack is looked up there (a test bed's scenes and art,
+    /// from its static initialiser). Adding a folder again does nothing.
+    static void AddAssetRoot(std::string assetDir, std::string generatedDir);
+    /// The asset folders in search order, AssetDir() first.
+    static std::vector<std::string> AssetRoots();
+    /// The first asset folder's path of a file ("scenes/a.json"); AssetDir()'s when none has it.
+    static std::string AssetPath(std::string_view file);
+    /// The same among the generated folders ("art/Demo/white.png"), GeneratedDir() first.
+    static std::string GeneratedPath(std::string_view file);
 
     /// Parses and checks a scene file and builds its objects, dormant (no step runs), in the
     /// current world or the one given.
@@ -37,7 +49,7 @@ public:
     static const ObjectTemplate* Template(std::string_view name, std::string& error);
     /// Loads and caches a configuration asset of the expected type.
     static Describable* AssetByName(std::string_view name, std::type_index type, std::string& error);
-    /// Scene names found under scenes/, sorted.
+    /// Scene names found under scenes/ of every asset folder, sorted, each once.
     static std::vector<std::string> SceneNames();
     /// Forgets cached templates and assets (tests that write their own files).
     static void ClearCaches();

@@ -1,4 +1,6 @@
-// The runner's command line, scripts and a whole headless run read back through the log and trace.
+// The runner's command line, scripts and a whole headless run read back through the log and trace
+// (on the test bed's runner, whose engine_check scene logs every input); the shipped runner knows
+// only the player's scenes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +15,7 @@ namespace {
 
 using testing_support::ReadText;
 using testing_support::RunGame;
+using testing_support::RunTestbed;
 using testing_support::TempDir;
 
 TEST(OptionsTest, BadUsageNamesTheOption) {
@@ -110,20 +113,20 @@ TEST(RunnerTest, HelpListsTheOptions) {
 
 TEST(RunnerTest, BadUsageExitsWithTwoBeforeTheFirstFrame) {
     std::string out;
-    EXPECT_EQ(RunGame("--headless --frames x", out), 2);
+    EXPECT_EQ(RunTestbed("--headless --frames x", out), 2);
     EXPECT_NE(out.find("--frames"), std::string::npos);
-    EXPECT_EQ(RunGame("--headless --scene NoSuchScene", out), 2);
+    EXPECT_EQ(RunTestbed("--headless --scene NoSuchScene", out), 2);
     EXPECT_NE(out.find("unknown scene \"NoSuchScene\"; known scenes:"), std::string::npos) << out;
     EXPECT_NE(out.find("engine_check"), std::string::npos) << out;
     const std::string dir = TempDir("badscript");
     std::ofstream(dir + "/s.json") << R"([{"frame": 5, "tap": [1, 2]}, {"frame": 6}])";
-    EXPECT_EQ(RunGame("--headless --scene engine_check --script " + dir + "/s.json", out), 2);
+    EXPECT_EQ(RunTestbed("--headless --scene engine_check --script " + dir + "/s.json", out), 2);
     EXPECT_NE(out.find("step 1"), std::string::npos) << out;
 }
 
 TEST(RunnerTest, AWindowWithoutADisplayExitsWithOneAtOnce) {
     std::string out;
-    const int code = RunGame("--scene engine_check --frames 600 --stats", out, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const int code = RunTestbed("--scene engine_check --frames 600 --stats", out, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     if (out.find("cannot open the window") != std::string::npos) GTEST_SKIP() << "SDL starts no video driver here: " << out;
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("no display: set DISPLAY, or use --headless"), std::string::npos) << out;
@@ -134,9 +137,9 @@ TEST(RunnerTest, AWindowRunKeepsItsDebugLogOffTheTerminal) {
     // The offscreen driver asked for by name runs, as the tests and screenshots use it.
     const std::string dir = TempDir("windowlog");
     std::string out;
-    ASSERT_EQ(RunGame("--scene engine_check --frames 3 --unpaced", out, "env -u DISPLAY SDL_VIDEODRIVER=offscreen"), 0) << out;
+    ASSERT_EQ(RunTestbed("--scene engine_check --frames 3 --unpaced", out, "env -u DISPLAY SDL_VIDEODRIVER=offscreen"), 0) << out;
     EXPECT_EQ(out.find("window:"), std::string::npos) << out;
-    ASSERT_EQ(RunGame("--scene engine_check --frames 3 --log " + dir + "/log.txt", out, "env -u DISPLAY SDL_VIDEODRIVER=offscreen"), 0)
+    ASSERT_EQ(RunTestbed("--scene engine_check --frames 3 --log " + dir + "/log.txt", out, "env -u DISPLAY SDL_VIDEODRIVER=offscreen"), 0)
         << out;
     EXPECT_EQ(out.find("window:"), std::string::npos) << out;
     EXPECT_NE(ReadText(dir + "/log.txt").find("0 window: offscreen"), std::string::npos) << ReadText(dir + "/log.txt");
@@ -144,8 +147,26 @@ TEST(RunnerTest, AWindowRunKeepsItsDebugLogOffTheTerminal) {
 
 TEST(RunnerTest, AScreenshotThatCannotBeSavedFailsTheRunAndSaysWhich) {
     std::string out;
-    EXPECT_EQ(RunGame("--headless --scene engine_check --frames 5 --screenshot 2:/nonexistent-folder/shot.png", out), 1) << out;
+    EXPECT_EQ(RunTestbed("--headless --scene engine_check --frames 5 --screenshot 2:/nonexistent-folder/shot.png", out), 1) << out;
     EXPECT_NE(out.find("screenshot /nonexistent-folder/shot.png: "), std::string::npos) << out;
+}
+
+TEST(RunnerTest, TheShippedRunnerKnowsOnlyThePlayersScenes) {
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --scene bench_arcade", out), 2);
+    ASSERT_NE(out.find("unknown scene \"bench_arcade\"; known scenes:"), std::string::npos) << out;
+    const std::string known = out.substr(out.find("known scenes:"));
+    for (const char* scene : {"startup", "0_main_scene", "MainMenu", "Valvebash"}) {
+        EXPECT_NE(known.find(scene), std::string::npos) << scene << " in " << known;
+    }
+    for (const char* scene : {"bench_", "demo_", "engine_check", "practice"}) {
+        EXPECT_EQ(known.find(scene), std::string::npos) << scene << " in " << known;
+    }
+    // The test bed's runner knows both.
+    EXPECT_EQ(RunTestbed("--headless --scene NoSuchScene", out), 2);
+    for (const char* scene : {"startup", "Valvebash", "bench_arcade", "demo_render", "practice"}) {
+        EXPECT_NE(out.find(scene), std::string::npos) << scene << " in " << out;
+    }
 }
 
 TEST(RunnerTest, AScriptedHeadlessRunIsReadBackThroughTheLogAndTrace) {
@@ -156,7 +177,7 @@ TEST(RunnerTest, AScriptedHeadlessRunIsReadBackThroughTheLogAndTrace) {
       {"frame": 40, "key": "Left"}
     ])";
     std::string out;
-    ASSERT_EQ(RunGame("--headless --scene engine_check --frames 120 --seed 3 --script " + dir + "/s.json --log " + dir +
+    ASSERT_EQ(RunTestbed("--headless --scene engine_check --frames 120 --seed 3 --script " + dir + "/s.json --log " + dir +
                           "/log.txt --trace " + dir + "/trace.txt",
                       out),
               0)
@@ -174,7 +195,7 @@ TEST(RunnerTest, AScriptedHeadlessRunIsReadBackThroughTheLogAndTrace) {
 
 TEST(RunnerTest, TenThousandFramesAllocateNothingInSteadyPlay) {
     std::string out;
-    ASSERT_EQ(RunGame("--headless --scene engine_check --frames 10000 --stats", out), 0) << out;
+    ASSERT_EQ(RunTestbed("--headless --scene engine_check --frames 10000 --stats", out), 0) << out;
     EXPECT_NE(out.find("heap allocations per frame in steady play (after frame 60): mean 0.000, max 0"), std::string::npos)
         << out;
     EXPECT_NE(out.find(": ok"), std::string::npos) << out;
@@ -182,7 +203,7 @@ TEST(RunnerTest, TenThousandFramesAllocateNothingInSteadyPlay) {
 
 TEST(RunnerTest, TheMonkeyPlaysWithoutCrashing) {
     std::string out;
-    EXPECT_EQ(RunGame("--headless --scene engine_check --frames 3000 --seed 11 --monkey 20", out), 0) << out;
+    EXPECT_EQ(RunTestbed("--headless --scene engine_check --frames 3000 --seed 11 --monkey 20", out), 0) << out;
 }
 
 }  // namespace

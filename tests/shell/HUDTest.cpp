@@ -19,10 +19,11 @@ namespace {
 
 using Tarvelo::Common::HUD;
 
-/// The object of that name in one of the game's scenes, as scene text.
+/// The object of that name in one of the test bed's scenes, as scene text.
 std::string SceneObject(const std::string& scene, const std::string& name) {
     std::string text;
-    EXPECT_TRUE(engine::SceneLoader::ReadFile(std::string(TARVELO_ASSET_DIR) + "/scenes/" + scene + ".json", text));
+    EXPECT_TRUE(
+        engine::SceneLoader::ReadFile(std::string(TARVELO_TESTBED_ASSET_DIR) + "/scenes/" + scene + ".json", text));
     const nlohmann::json doc = nlohmann::json::parse(text);
     for (const auto& o : doc["objects"]) {
         if (o.value("name", o.value("template", "")) == name) return o.dump();  // placed from a template: its name
@@ -40,6 +41,7 @@ class HUDTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        UseTestbedAssets();  // the practice HUD's demo star
         Write("hud", ManagerObject() + "," + SceneObject("practice", "HUD"));
         HUD::pauseEvent.Subscribe(HUD::HUDEvent::Bind<&PauseCounter::Heard>(&events_));
     }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/data/KeyValueStore.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 
@@ -34,6 +35,10 @@ void EngineTest::TearDown() {
     engine::Trace::Capture(false);
 }
 
+void EngineTest::UseTestbedAssets() {
+    engine::SceneLoader::AddAssetRoot(TARVELO_TESTBED_ASSET_DIR, TARVELO_TESTBED_GENERATED_DIR);
+}
+
 bool EngineTest::Logged(const std::string& text) {
     for (const auto& l : engine::Log::Captured()) {
         if (l.find(text) != std::string::npos) return true;
@@ -48,8 +53,10 @@ bool EngineTest::Traced(const std::string& text) {
     return false;
 }
 
-int RunGame(const std::string& args, std::string& output, const std::string& prefix) {
-    const std::string cmd = (prefix.empty() ? "" : prefix + " ") + std::string(TARVELO_BINARY) + " " + args + " 2>&1";
+namespace {
+
+int Run(const std::string& binary, const std::string& args, std::string& output, const std::string& prefix) {
+    const std::string cmd = (prefix.empty() ? "" : prefix + " ") + binary + " " + args + " 2>&1";
     output.clear();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
@@ -58,6 +65,16 @@ int RunGame(const std::string& args, std::string& output, const std::string& pre
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
     const int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int RunGame(const std::string& args, std::string& output, const std::string& prefix) {
+    return Run(TARVELO_BINARY, args, output, prefix);
+}
+
+int RunTestbed(const std::string& args, std::string& output, const std::string& prefix) {
+    return Run(TARVELO_TESTBED_BINARY, args, output, prefix);
 }
 
 std::string ReadText(const std::string& path) {

@@ -19,6 +19,10 @@ protected:
     void Frames(int n) { engine_->RunFrames(n); }
     engine::World& World() { return engine_->GetWorld(); }
     engine::Engine& Engine() { return *engine_; }
+    /// Searches the test bed's asset folder after the game's, for the rest of the process: for tests
+    /// that draw with its demo sprites and shaders or load its demo scenes (those needing no test
+    /// bed code).
+    static void UseTestbedAssets();
     /// True when a captured log line contains the text.
     static bool Logged(const std::string& text);
     static bool Traced(const std::string& text);
@@ -27,9 +31,12 @@ protected:
     std::string store_;
 };
 
-/// Runs the game binary with arguments; returns its exit status and fills output (standard
-/// output and error). `prefix` goes before the binary (e.g. "env -u DISPLAY").
+/// Runs the game's runner (tarvelo, as shipped) with arguments; returns its exit status and
+/// fills output (standard output and error). `prefix` goes before the binary (e.g. "env -u DISPLAY").
 int RunGame(const std::string& args, std::string& output, const std::string& prefix = "");
+/// The same with the test bed's runner (tarvelo_testbed): the game plus the bench and demo
+/// scenes, their components and the practice range.
+int RunTestbed(const std::string& args, std::string& output, const std::string& prefix = "");
 /// Reads a whole file ("" when missing).
 std::string ReadText(const std::string& path);
 /// A fresh temporary folder for one test.

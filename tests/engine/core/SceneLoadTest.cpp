@@ -1,7 +1,9 @@
 // Scene data checked at load: each bad scene is refused with the file, the object and the field.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneSource.h"
@@ -242,6 +244,34 @@ TEST_F(SceneLoadTest, WithoutASceneSourceScenesAndCopiesAreRefusedByName) {
     ASSERT_NE(World().Instantiate(*crate), nullptr);
     EXPECT_NE(World().FindObject("Crate(Clone)"), nullptr);
     EXPECT_TRUE(World().ActivateSceneNow("next"));
+}
+
+TEST_F(SceneLoadTest, AnAddedAssetFolderIsSearchedAfterTheGamesOwn) {
+    namespace fs = std::filesystem;
+    const std::string extra = testing_support::TempDir("scenes-extra");
+    fs::create_directories(extra + "/assets/scenes");
+    fs::create_directories(extra + "/assets/templates");
+    fs::create_directories(extra + "/generated/art");
+    Write("both", R"({"objects": [{"name": "FromTheGame"}]})");
+    std::ofstream(extra + "/assets/scenes/both.json") << R"({"objects": [{"name": "FromTheExtra"}]})";
+    std::ofstream(extra + "/assets/scenes/extra.json") << R"j({"objects": [{"template": "Box", "name": "Box (1)"}]})j";
+    std::ofstream(extra + "/assets/templates/Box.json") << R"({"name": "Box", "components": [{"type": "Test.Target"}]})";
+    std::ofstream(extra + "/generated/art/Only.png") << "png";
+    engine::SceneLoader::AddAssetRoot(extra + "/assets", extra + "/generated");
+
+    EXPECT_EQ(engine::SceneLoader::AssetRoots(), (std::vector<std::string>{dir_, extra + "/assets"}));
+    const std::vector<std::string> names = engine::SceneLoader::SceneNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "both"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "extra"), 1);
+    ASSERT_TRUE(World().ActivateSceneNow("both"));
+    EXPECT_NE(World().FindObject("FromTheGame"), nullptr) << "the game's own folder comes first";
+    ASSERT_TRUE(World().ActivateSceneNow("extra"));
+    ASSERT_NE(World().FindObject("Box (1)"), nullptr);
+    EXPECT_NE(World().FindObject("Box (1)")->FindComponent<Target>(), nullptr);
+    EXPECT_EQ(engine::SceneLoader::GeneratedPath("art/Only.png"), extra + "/generated/art/Only.png");
+    EXPECT_EQ(engine::SceneLoader::GeneratedPath("art/Nowhere.png"), engine::SceneLoader::GeneratedDir() + "/art/Nowhere.png");
+    EXPECT_FALSE(World().LoadScene("neither"));
+    fs::remove_all(extra);
 }
 
 TEST_F(SceneLoadTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {

@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine whose scenes and material assets are written to a temporary asset
-// folder (the game's shaders linked in), and frames drawn offscreen and read back.
+// folder (the game's shaders linked in; the test bed's demo sprites and shaders after it), and
+// frames drawn offscreen and read back.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@ class RenderTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        UseTestbedAssets();
         dir_ = testing_support::TempDir("render");
         previous_ = engine::SceneLoader::AssetDir();
         std::filesystem::create_directories(dir_ + "/scenes");

@@ -154,7 +154,8 @@ TEST(RenderRunner, HeadlessRunSavesTheDemoSceneAsked) {
     const std::string dir = testing_support::TempDir("render-runner");
     const std::string file = dir + "/demo.png";
     std::string out;
-    const int code = testing_support::RunGame("--scene demo_render --headless --frames 12 --screenshot 10:" + file, out);
+    const int code =
+        testing_support::RunTestbed("--scene demo_render --headless --frames 12 --screenshot 10:" + file, out);
     if (code != 0 && out.find("cannot draw") != std::string::npos) GTEST_SKIP() << out;
     ASSERT_EQ(code, 0) << out;
     SDL_Surface* shot = IMG_Load(file.c_str());

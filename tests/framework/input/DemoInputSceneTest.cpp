@@ -29,6 +29,7 @@ TEST_F(DemoInputScene, ListsTheEventsAndPlaysEachKindOfSound) {
     std::string error;
     ASSERT_TRUE(script.Parse(kScript, error)) << error;
     Engine().AddInputSource(&script);
+    UseTestbedAssets();  // the scene is the test bed's; its components are the framework's
     ASSERT_TRUE(World().ActivateSceneNow("demo_input"));
     const engine::Text* lines = World().FindPath("Canvas/Events/Lines")->FindComponent<engine::Text>();
     auto expectShown = [&](std::initializer_list<const char*> events) {
@@ -58,7 +59,7 @@ TEST(DemoInputRun, ReachableFromTheCommandLine) {
     const std::string dir = testing_support::TempDir("demo-input");
     std::ofstream(dir + "/script.json") << kScript;
     std::string out;
-    const int status = testing_support::RunGame(
+    const int status = testing_support::RunTestbed(
         "--scene demo_input --headless --frames 70 --script " + dir + "/script.json --trace -", out);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("scene demo_input"), std::string::npos) << out;

@@ -11,6 +11,10 @@ namespace {
 
 class ScreenFitTest : public testing_support::EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        UseTestbedAssets();  // the demo crate
+    }
     engine::Camera* MakeCamera(float size) {
         engine::Object* cam = World().CreateObject("Main Camera");
         cam->SetPosition({0, 0, -10});

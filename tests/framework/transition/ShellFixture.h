@@ -2,6 +2,11 @@
 // A headless engine over a temporary asset folder holding the game's real start-up scene (the shared
 // services), its templates, and scenes written by the test; animation controllers come from the
 // game's own folder. Boot() starts the way the game does: the start-up scene, then the test's scene.
+// The start-up scene is the shell's: a test program below the shell (the framework's) gets it less
+// the objects whose components it does not have (the shell's start-up manager), and Boot() hands
+// the shared sound manager and transition to the product singleton as that manager would.
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,10 +15,14 @@
 #include "engine/app/ScriptInput.h"
 #include "engine/core/World.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/core/Registry.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/data/Trace.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 #include "framework/CommonGameManager.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/transition/CharTransition.h"
 #include "tests/support/EngineFixture.h"
 
 namespace shell_test {
@@ -27,7 +36,7 @@ protected:
         fs::create_directories(dir_ + "/scenes");
         fs::create_directories(dir_ + "/templates");
         const std::string assets = TARVELO_ASSET_DIR;
-        fs::copy_file(assets + "/scenes/startup.json", dir_ + "/scenes/startup.json");
+        WriteStartup(assets + "/scenes/startup.json");
         for (const auto& e : fs::directory_iterator(assets + "/templates")) {
             fs::copy_file(e.path(), dir_ + "/templates/" + e.path().filename().string());
         }
@@ -58,6 +67,11 @@ protected:
     /// The start-up scene now, then `scene` at the end of the first frame, as the game starts.
     void Boot(const std::string& scene) {
         ASSERT_TRUE(World().ActivateSceneNow("startup"));
+        if (startupTrimmed_) {
+            Tarvelo::Common::GameManager* product = Tarvelo::Common::GameManager::Instance();
+            product->SetSoundManager(Kestro::Sound::SoundManager::Instance);
+            product->SetCharTransition(Kestro::UI::CharTransition::Instance);
+        }
         ASSERT_TRUE(World().LoadScene(scene));
         Frames(1);
         ASSERT_EQ(World().ActiveSceneName(), scene);
@@ -107,6 +121,35 @@ protected:
     }
 
     std::string dir_, previous_, animations_;
+    bool startupTrimmed_ = false;
+
+private:
+    /// True when the object or one below it has a component of a type this program lacks.
+    static bool NeedsMissingType(const nlohmann::json& object) {
+        for (const auto& c : object.value("components", nlohmann::json::array())) {
+            if (!engine::Registry::Find(c.value("type", std::string()))) return true;
+        }
+        for (const auto& child : object.value("children", nlohmann::json::array())) {
+            if (NeedsMissingType(child)) return true;
+        }
+        return false;
+    }
+    /// Copies the start-up scene, less the root objects needing types this program lacks.
+    void WriteStartup(const std::string& source) {
+        std::string text;
+        ASSERT_TRUE(engine::SceneLoader::ReadFile(source, text)) << source;
+        nlohmann::json scene = nlohmann::json::parse(text);
+        nlohmann::json kept = nlohmann::json::array();
+        for (const auto& o : scene["objects"]) {
+            if (NeedsMissingType(o)) {
+                startupTrimmed_ = true;
+            } else {
+                kept.push_back(o);
+            }
+        }
+        scene["objects"] = kept;
+        std::ofstream(dir_ + "/scenes/startup.json") << scene.dump(2);
+    }
 };
 
 /// A scene object holding a bare game-manager base: it opens the transition before its first frame.

@@ -56,6 +56,7 @@ class TutorialManagerTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        UseTestbedAssets();  // the demo star
         Write("game", kGame);
         Engine().AddInputSource(&fingers_);
         TutorialManager::onPause.Subscribe(TutorialManager::TutorialEvent::Bind<&Heard::Pause>(&heard_));

@@ -1,4 +1,4 @@
-#include "games/practice/PracticeManager.h"
+#include "testbed/practice/PracticeManager.h"
 
 #include <string>
 

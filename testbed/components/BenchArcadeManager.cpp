@@ -1,21 +1,21 @@
-#include "bench/components/BenchArcadeManager.h"
+#include "testbed/components/BenchArcadeManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 
-#include "bench/components/BenchArcadeEnemy.h"
-#include "bench/components/BenchArcadeTweener.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/data/Log.h"
 #include "engine/math/Random.h"
-#include "engine/physics/Shape2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/Shape2D.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "framework/spawning/Pool.h"
+#include "testbed/components/BenchArcadeEnemy.h"
+#include "testbed/components/BenchArcadeTweener.h"
 
 namespace bench {
 

@@ -1,4 +1,4 @@
-#include "bench/components/BenchArcadeTweener.h"
+#include "testbed/components/BenchArcadeTweener.h"
 
 #include "engine/animation/Tween.h"
 #include "engine/core/Object.h"

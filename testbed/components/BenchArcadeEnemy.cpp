@@ -1,4 +1,4 @@
-#include "bench/components/BenchArcadeEnemy.h"
+#include "testbed/components/BenchArcadeEnemy.h"
 
 #include "engine/physics/ContactInfo.h"
 #include "engine/time/Time.h"

@@ -1,4 +1,4 @@
-#include "bench/components/TouchLogger.h"
+#include "testbed/components/TouchLogger.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "bench/components/BenchWorkload.h"
+#include "testbed/components/BenchWorkload.h"
 
 #include <cstdio>
 #include <string>

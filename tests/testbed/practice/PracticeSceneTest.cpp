@@ -15,7 +15,7 @@
 namespace {
 
 using testing_support::ReadText;
-using testing_support::RunGame;
+using testing_support::RunTestbed;
 using testing_support::TempDir;
 
 struct Line {
@@ -73,7 +73,7 @@ TEST_F(PracticeSceneTest, StartCountdownGuidePauseResumeGameOverRestartAndContin
     const std::string trace = dir_ + "/trace.txt";
     const std::string log = dir_ + "/log.txt";
     std::string out;
-    ASSERT_EQ(RunGame("--headless --scene practice --frames 1700 --seed 7 --script " + script + " --trace " + trace +
+    ASSERT_EQ(RunTestbed("--headless --scene practice --frames 1700 --seed 7 --script " + script + " --trace " + trace +
                           " --log " + log + " --data-dir " + dir_,
                       out),
               0)

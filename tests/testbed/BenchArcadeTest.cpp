@@ -9,7 +9,7 @@
 
 namespace {
 
-using testing_support::RunGame;
+using testing_support::RunTestbed;
 
 /// The line the scene prints when the run ends ("" when missing).
 std::string ReportLine(const std::string& out) {
@@ -29,7 +29,7 @@ TEST(BenchArcadeTest, TheCountersHoldAndSteadyPlayAllocatesNothing) {
     for (const char* seed : {"1", "29"}) {
         SCOPED_TRACE(seed);
         std::string out;
-        ASSERT_EQ(RunGame(std::string("--headless --scene bench_arcade --frames 1200 --stats --seed ") + seed, out), 0)
+        ASSERT_EQ(RunTestbed(std::string("--headless --scene bench_arcade --frames 1200 --stats --seed ") + seed, out), 0)
             << out;
         const std::string line = ReportLine(out);
         ASSERT_FALSE(line.empty()) << out;
