@@ -23,7 +23,16 @@ bool ReadPoint(const Value& v, Vec2& out) {
 
 constexpr int kScriptFinger = 0;
 
-enum class RawValue { Point, Key, True };
+bool ReadSize(const Value& v, Vec2& out) {
+    if (!v.IsArray() || v.Size() != 2 || !v[0].IsInt() || !v[1].IsInt()) return false;
+    const int64_t w = v[0].AsInt();
+    const int64_t h = v[1].AsInt();
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    out = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+enum class RawValue { Point, Key, True, Size };
 struct RawKind {
     const char* key;
     ScriptInput::Kind kind;
@@ -39,6 +48,7 @@ constexpr RawKind kRawKinds[] = {
     {"mouseup", ScriptInput::Kind::MouseRelease, RawValue::True},
     {"keydown", ScriptInput::Kind::KeyDown, RawValue::Key},
     {"keyup", ScriptInput::Kind::KeyUp, RawValue::Key},
+    {"view", ScriptInput::Kind::View, RawValue::Size},
 };
 const RawKind* FindRaw(std::string_view key) {
     for (const RawKind& r : kRawKinds) {
@@ -133,9 +143,13 @@ bool ScriptInput::Parse(std::string_view text, std::string& error) {
                 step.kind = raw->kind;
                 const bool ok = raw->value == RawValue::Point ? ReadPoint(value, step.from)
                                 : raw->value == RawValue::Key ? value.IsString() && !value.AsString().empty()
-                                                              : value.IsBool() && value.AsBool();
+                                : raw->value == RawValue::Size ? ReadSize(value, step.from)
+                                                               : value.IsBool() && value.AsBool();
                 if (!ok) {
-                    const char* wanted = raw->value == RawValue::Point ? "[x, y]" : raw->value == RawValue::Key ? "a key name" : "true";
+                    const char* wanted = raw->value == RawValue::Point ? "[x, y]"
+                                         : raw->value == RawValue::Key ? "a key name"
+                                         : raw->value == RawValue::Size ? "[width, height], whole numbers from 1 to 16384"
+                                                                        : "true";
                     return (error = at + "\"" + key + "\" needs " + wanted, false);
                 }
                 if (raw->value == RawValue::Key) step.key = value.AsString();
@@ -144,7 +158,7 @@ bool ScriptInput::Parse(std::string_view text, std::string& error) {
             }
         }
         if (kinds != 1) {
-            return (error = at + "needs exactly one of tap, hold, swipe, key, click, down, move, up, cancel, mousemove, mousedown, mouseup, keydown, keyup", false);
+            return (error = at + "needs exactly one of tap, hold, swipe, key, click, down, move, up, cancel, mousemove, mousedown, mouseup, keydown, keyup, view", false);
         }
         const bool fingerStep = step.kind == Kind::Down || step.kind == Kind::Move || step.kind == Kind::Up || step.kind == Kind::Cancel;
         if (finger) {
@@ -274,6 +288,7 @@ void ScriptInput::Feed(int64_t frame) {
             case Kind::MouseRelease: Input::MouseRelease(); break;
             case Kind::KeyDown: Input::KeyPress(s.key); break;
             case Kind::KeyUp: Input::KeyRelease(s.key); break;
+            case Kind::View: Input::SetScreenSize(static_cast<int>(s.from.x), static_cast<int>(s.from.y)); break;
         }
     }
     // Steps over after this frame leave the walk (a failed tap on an object has frames -1).

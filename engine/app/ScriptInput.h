@@ -13,7 +13,8 @@ namespace engine {
 
 /// Feeds input from a script: a JSON list of steps, each at a frame (taps, holds,
 /// swipes, keys, button clicks by object path), or a recorded run's raw input (a finger
-/// down, moving, up or cancelled, the mouse, keys pressed and released), fed as recorded,
+/// down, moving, up or cancelled, the mouse, keys pressed and released, the game view's size),
+/// fed as recorded,
 /// after a header step at frame 0 holding the recorded run's seed and window size. The
 /// script is checked whole before the first frame.
 class ScriptInput : public InputSource {
@@ -21,7 +22,7 @@ public:
     enum class Kind {
         Tap, Hold, Swipe, Key, Click,
         // A recorded run's raw steps: one feeding call each, at its frame only.
-        Down, Move, Up, Cancel, MouseMove, MousePress, MouseRelease, KeyDown, KeyUp
+        Down, Move, Up, Cancel, MouseMove, MousePress, MouseRelease, KeyDown, KeyUp, View
     };
     /// The header of a recorded run: {"frame": 0, "record": {"seed": 5, "size": [540, 960]}}.
     struct Recorded {

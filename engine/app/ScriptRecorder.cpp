@@ -99,6 +99,9 @@ void ScriptRecorder::Note(const InputEvent& e) {
         case InputEvent::Kind::MouseRelease: Append(at + "\"mouseup\": true}"); break;
         case InputEvent::Kind::KeyPress: Append(at + "\"keydown\": " + Quoted(e.key) + "}"); break;
         case InputEvent::Kind::KeyRelease: Append(at + "\"keyup\": " + Quoted(e.key) + "}"); break;
+        case InputEvent::Kind::ScreenSize:
+            Append(at + "\"view\": [" + std::to_string(static_cast<int>(e.at.x)) + ", " + std::to_string(static_cast<int>(e.at.y)) + "]}");
+            break;
     }
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 
 /// Writes a run's input as a script (engine/app/ScriptInput.h) that feeds it again: a header
 /// step with the seed and the window size, then one raw step per feeding call (a finger down,
-/// moving, up or cancelled, the mouse moving, pressed or released, a key pressed or released),
+/// moving, up or cancelled, the mouse moving, pressed or released, a key pressed or released, the
+/// game view's size in pixels changing: a high-density display, a resized window),
 /// positions in game-view pixels, y up, to the float they held. Each frame's steps reach the
 /// file at the end of its input, with plain write(2), so the file of a run that dies is whole
 /// but for its closing bracket, which WriteEnd(Fd()) adds from a signal handler.

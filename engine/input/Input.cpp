@@ -160,6 +160,9 @@ void Input::KeyRelease(std::string_view key) {
 }
 
 void Input::SetScreenSize(int width, int height) {
+    if (width != width_ || height != height_) {
+        Note(InputEvent::Kind::ScreenSize, 0, {static_cast<float>(width), static_cast<float>(height)});
+    }
     width_ = width;
     height_ = height;
 }

@@ -19,9 +19,9 @@ struct Touch {
 };
 
 /// One feeding call as a recorder sees it (`key` only for keys, `at` for fingers and the mouse's
-/// moves; it lives only during the call).
+/// moves, the new width and height for a change of the screen size; it lives only during the call).
 struct InputEvent {
-    enum class Kind : uint8_t { FingerDown, FingerMove, FingerUp, FingerCancel, MouseMove, MousePress, MouseRelease, KeyPress, KeyRelease };
+    enum class Kind : uint8_t { FingerDown, FingerMove, FingerUp, FingerCancel, MouseMove, MousePress, MouseRelease, KeyPress, KeyRelease, ScreenSize };
     Kind kind = Kind::FingerDown;
     int finger = 0;
     Vec2 at{};

@@ -104,6 +104,7 @@ TEST(ScriptTest, AMalformedScriptIsRefusedWithTheStepIndex) {
         {R"([{"frame": 10, "down": [1]}])", "step 0: \"down\" needs [x, y]"},
         {R"([{"frame": 10, "keyup": ""}])", "step 0: \"keyup\" needs a key name"},
         {R"([{"frame": 10, "mousedown": false}])", "step 0: \"mousedown\" needs true"},
+        {R"([{"frame": 10, "view": [0, 960]}])", "step 0: \"view\" needs [width, height]"},
         {R"([{"frame": 10, "up": [1, 2], "finger": -1}])", "step 0: \"finger\" must be a whole number from 0"},
         {R"([{"frame": 10, "tap": [1, 2], "finger": 1}])", "step 0: \"finger\" belongs to down, move, up and cancel"},
         {R"([{"frame": 10, "move": [1, 2], "frames": 3}])", "step 0: a recorded step takes no \"frames\""},

@@ -60,6 +60,9 @@ public:
         translator_.SetWindowSize(800, 960, 800, 960);
     }
     void Feed(int64_t frame) override {
+        // The platform's size check each frame: the window grows at frame 8 (the view with it).
+        if (frame == 8) translator_.SetWindowSize(1080, 1920, 1080, 1920);
+        Input::SetScreenSize(translator_.View().width, translator_.View().height);
         auto it = frames_.find(frame);
         if (it == frames_.end()) return;
         for (const SDL_Event& e : it->second) {
@@ -83,6 +86,7 @@ std::string Snapshot() {
                       static_cast<double>(t.position.y));
         s += buf;
     }
+    s += "screen " + std::to_string(Input::ScreenWidth()) + "x" + std::to_string(Input::ScreenHeight()) + "; ";
     std::snprintf(buf, sizeof(buf), "mouse %a %a %d%d%d; ", static_cast<double>(Input::MousePosition().x),
                   static_cast<double>(Input::MousePosition().y), Input::MouseButtonDown(), Input::MouseButton(), Input::MouseButtonUp());
     s += buf;
@@ -93,7 +97,9 @@ std::string Snapshot() {
 }
 
 std::vector<std::string> FeedFrames(engine::InputSource& source, int64_t frames) {
+    // As the engine starts a run: the screen at the recorded size.
     Input::Reset();
+    Input::SetScreenSize(540, 960);
     std::vector<std::string> out;
     for (int64_t f = 1; f <= frames; ++f) {
         Input::BeginFrame();
@@ -104,7 +110,7 @@ std::vector<std::string> FeedFrames(engine::InputSource& source, int64_t frames)
 }
 
 TEST(ScriptRecorderTest, ARecordedWindowRunFedAgainGivesTheSameInputEveryFrame) {
-    // Mouse presses (finger 0 and the button), two real fingers (one down and up in one frame,
+    // Mouse presses (finger 0 and the button), the window resized, two real fingers (one down and up in one frame,
     // one cancelled by a focus loss), mouse moves, keys held over frames.
     std::map<int64_t, std::vector<SDL_Event>> events;
     events[2] = {MouseMotion(410, 500), MouseButton(SDL_MOUSEBUTTONDOWN, 410, 500)};
@@ -144,6 +150,8 @@ TEST(ScriptRecorderTest, ARecordedWindowRunFedAgainGivesTheSameInputEveryFrame) 
     // The run did press and move: not two idle runs alike.
     EXPECT_NE(live[9].find("touch"), std::string::npos) << live[9];
     EXPECT_NE(live[5].find("LeftH"), std::string::npos) << live[5];
+    EXPECT_NE(live[0].find("screen 540x960"), std::string::npos) << live[0];
+    EXPECT_NE(live[9].find("screen 1080x1920"), std::string::npos) << live[9];
 }
 
 TEST(ScriptRecorderTest, TheFileOfARunThatDiedIsEndedByWriteEnd) {
