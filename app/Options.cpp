@@ -19,7 +19,10 @@ const char* Options::Usage() {
            "  --headless              no window, no audio device; frames run as fast as they can\n"
            "  --frames N              stop after N frames\n"
            "  --seed N                seed of the random source (default 0)\n"
-           "  --script FILE           feed input from a JSON list of steps\n"
+           "  --script FILE           feed input from a JSON list of steps (or a recording: its seed and size\n"
+           "                          apply unless --seed or --size is given)\n"
+           "  --record FILE           write the player's input (and a --script's) as a script that replays\n"
+           "                          the run headless: seed, window size, finger, mouse and key steps\n"
            "  --monkey RATE           seeded random taps, holds, swipes, buttons and keys, RATE a second\n"
            "  --log FILE              write the debug log ('-' for standard output)\n"
            "  --trace FILE            write engine events: scenes, sounds, triggers, time scale\n"
@@ -62,6 +65,7 @@ bool Options::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (arg == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, seed)) return (error = "--seed needs a whole number, got \"" + std::string(v) + "\"", false);
+            seedGiven = true;
         } else if (arg == "--script") {
             if (!value(v)) return false;
             script = v;
@@ -70,6 +74,10 @@ bool Options::Parse(int argc, const char* const* argv, std::string& error) {
             if (!ParseNumber(v, monkeyRate) || !(monkeyRate > 0.0f) || monkeyRate > 60.0f) {
                 return (error = "--monkey needs a rate above 0 and at most 60 a second, got \"" + std::string(v) + "\"", false);
             }
+        } else if (arg == "--record") {
+            if (!value(v)) return false;
+            if (v.empty()) return (error = "--record needs a file name", false);
+            record = v;
         } else if (arg == "--log") {
             if (!value(v)) return false;
             log = v;
@@ -95,6 +103,7 @@ bool Options::Parse(int argc, const char* const* argv, std::string& error) {
                 !ParseNumber(v.substr(x + 1), height) || width < 64 || height < 64 || width > 8192 || height > 8192) {
                 return (error = "--size needs WxH between 64 and 8192, got \"" + std::string(v) + "\"", false);
             }
+            sizeGiven = true;
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return false;

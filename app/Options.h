@@ -10,6 +10,7 @@ struct Options {
     bool headless = false;
     int64_t frames = -1;
     uint64_t seed = 0;
+    bool seedGiven = false;
     std::string script;
     float monkeyRate = 0.0f;
     std::string log;
@@ -17,6 +18,9 @@ struct Options {
     std::vector<std::pair<int64_t, std::string>> screenshots;
     int width = 540;
     int height = 960;
+    bool sizeGiven = false;
+    /// Writes the run's input as a script that replays it.
+    std::string record;
     bool stats = false;
     /// A window run draws as fast as it can (no pacing, no vsync), for measurements.
     bool unpaced = false;

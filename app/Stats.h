@@ -1,15 +1,19 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
-/// Frame times and heap allocations (app/AllocationCounter.h) for --stats.
+#include "app/TimeHistogram.h"
+
+/// Frame times and heap allocations (app/AllocationCounter.h) for --stats, in the same memory
+/// however long the run: the times in a histogram, the allocations as running totals.
 class Stats {
 public:
+    /// Steady play starts after `warmupFrames`.
+    explicit Stats(int64_t warmupFrames = 60) : warmupFrames_(warmupFrames) {}
     static uint64_t Allocations();
     /// Records one frame: its simulation time and the allocations made during it.
     void Record(double seconds, uint64_t allocations);
-    /// Prints the figures to standard output; steady play starts after `warmupFrames`.
-    void Print(int64_t warmupFrames) const;
+    /// Prints the figures to standard output.
+    void Print() const;
     /// A window run's pacing: frames run and drawn in `seconds` of real time, frames dropped.
     static void PrintPacing(bool paced, int64_t frames, double seconds, int64_t drawn, uint64_t dropped);
     /// Sample frames the sound device took while `frames` ran (rate 0: no device).
@@ -20,6 +24,11 @@ public:
     static double MillisecondsSinceStart();
 
 private:
-    std::vector<double> times_;
-    std::vector<uint64_t> allocations_;
+    int64_t warmupFrames_;
+    TimeHistogram times_;
+    uint64_t frames_ = 0;
+    uint64_t steadyFrames_ = 0;
+    uint64_t steadyAllocations_ = 0;
+    uint64_t steadyMax_ = 0;
+    uint64_t framesWithAlloc_ = 0;
 };

@@ -1,6 +1,8 @@
 // tarvelo: the game, in a window or headless.
 #include <SDL.h>
+#include <signal.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CrashReport.h"
 #include "app/DisplayCheck.h"
 #include "app/FramePacer.h"
 #include "app/Options.h"
@@ -17,6 +20,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/MonkeyInput.h"
 #include "engine/app/ScriptInput.h"
+#include "engine/app/ScriptRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Log.h"
@@ -28,6 +32,29 @@
 namespace {
 
 constexpr const char* kStartupScene = "startup";
+
+/// The test hook TARVELO_CRASH_AT_FRAME=F[:SIGNAL]: the run raises SIGNAL (SIGSEGV by default)
+/// as frame F starts, for the tests of the line a dying run prints.
+struct CrashHook {
+    int64_t frame = -1;
+    int signal = SIGSEGV;
+    static CrashHook FromEnvironment() {
+        CrashHook hook;
+        const char* env = std::getenv("TARVELO_CRASH_AT_FRAME");
+        if (!env || !*env) return hook;
+        const std::string_view text = env;
+        const size_t colon = text.find(':');
+        const std::string_view frame = text.substr(0, colon);
+        int64_t f = -1;
+        if (std::from_chars(frame.data(), frame.data() + frame.size(), f).ec == std::errc() && f >= 1) hook.frame = f;
+        if (colon != std::string_view::npos) {
+            int sig = 0;
+            const std::string_view s = text.substr(colon + 1);
+            if (std::from_chars(s.data(), s.data() + s.size(), sig).ec == std::errc() && sig > 0) hook.signal = sig;
+        }
+        return hook;
+    }
+};
 
 int Usage(const std::string& error) {
     std::fprintf(stderr, "tarvelo: %s\n\n%s", error.c_str(), Options::Usage());
@@ -65,6 +92,8 @@ public:
 
 private:
     std::optional<int> ParseOptions(int argc, char** argv);
+    /// A --scene that the loader refuses stops the run before the first frame, like bad usage.
+    std::optional<int> CheckNamedScene();
     std::optional<int> OpenOutputs();
     std::optional<int> OpenWindow();
     std::optional<int> StartEngine();
@@ -81,6 +110,9 @@ private:
     bool viaStartup_ = false;
     engine::EngineConfig config_;
     engine::ScriptInput script_;
+    engine::ScriptRecorder recorder_;
+    std::vector<std::unique_ptr<engine::RecordedSource>> recorded_;
+    CrashHook crashHook_;
     std::unique_ptr<engine::MonkeyInput> monkey_;
     // Declared before the engine, so the engine (and its renderer) goes first, while the
     // window's GL context still exists.
@@ -96,6 +128,8 @@ private:
 int Runner::Run(int argc, char** argv) {
     if (auto stop = ParseOptions(argc, argv)) return *stop;
     if (auto stop = OpenOutputs()) return *stop;
+    CrashReport::Install(config_.seed, CrashReport::ReplayArguments(argc, argv, opt_.record), recorder_.Fd());
+    crashHook_ = CrashHook::FromEnvironment();
     if (!opt_.headless) {
         if (auto stop = OpenWindow()) return *stop;
     }
@@ -119,6 +153,12 @@ std::optional<int> Runner::ParseOptions(int argc, char** argv) {
         std::fprintf(stderr, "tarvelo: --script %s refused: %s\n", opt_.script.c_str(), error.c_str());
         return 2;
     }
+    if (!opt_.record.empty() && opt_.monkeyRate > 0.0f) {
+        return Usage("--record cannot be used with --monkey (a monkey run replays from its seed)");
+    }
+    if (!opt_.record.empty() && script_.HasClicks()) {
+        return Usage("--record cannot record a --script's click steps (they press buttons without input)");
+    }
     const std::vector<std::string> known = engine::SceneLoader::SceneNames();
     start_ = opt_.scene.empty() ? kStartupScene : opt_.scene;
     if (!Contains(known, start_)) {
@@ -131,6 +171,14 @@ std::optional<int> Runner::ParseOptions(int argc, char** argv) {
     config_.width = opt_.width;
     config_.height = opt_.height;
     config_.seed = opt_.seed;
+    // A recording replays with the seed and size it was made with, unless told otherwise.
+    if (const auto& rec = script_.Recording()) {
+        if (!opt_.seedGiven) config_.seed = rec->seed;
+        if (!opt_.sizeGiven) {
+            config_.width = rec->width;
+            config_.height = rec->height;
+        }
+    }
     config_.screenshots = opt_.screenshots;
     config_.vsync = !opt_.unpaced;
     return std::nullopt;
@@ -146,6 +194,11 @@ std::optional<int> Runner::OpenOutputs() {
         return 2;
     }
     if (!opt_.dataDir.empty()) engine::KeyValueStore::SetDirectory(opt_.dataDir);
+    std::string error;
+    if (!opt_.record.empty() && !recorder_.Open(opt_.record, config_.seed, config_.width, config_.height, error)) {
+        std::fprintf(stderr, "tarvelo: --record: %s\n", error.c_str());
+        return 2;
+    }
     // No display, no sound card: SDL's dummy drivers when any system starts SDL.
     if (opt_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     return std::nullopt;
@@ -175,8 +228,15 @@ std::optional<int> Runner::OpenWindow() {
 
 std::optional<int> Runner::StartEngine() {
     engine_ = std::make_unique<engine::Engine>(config_);
-    if (platform_) engine_->AddInputSource(platform_.get());
-    if (!opt_.script.empty()) engine_->AddInputSource(&script_);
+    if (auto stop = CheckNamedScene()) return *stop;
+    // With --record the window's and the script's input pass the recorder on their way in.
+    auto add = [&](engine::InputSource& source) {
+        if (!recorder_.IsOpen()) return engine_->AddInputSource(&source);
+        recorded_.push_back(std::make_unique<engine::RecordedSource>(source, recorder_));
+        engine_->AddInputSource(recorded_.back().get());
+    };
+    if (platform_) add(*platform_);
+    if (!opt_.script.empty()) add(script_);
     if (opt_.monkeyRate > 0.0f) {
         monkey_ = std::make_unique<engine::MonkeyInput>(opt_.monkeyRate, opt_.seed);
         engine_->AddInputSource(monkey_.get());
@@ -191,9 +251,22 @@ std::optional<int> Runner::StartEngine() {
     return std::nullopt;
 }
 
+std::optional<int> Runner::CheckNamedScene() {
+    if (opt_.scene.empty()) return std::nullopt;
+    // Read and built dormant as its load will, then dropped: no step of it has run.
+    std::string error;
+    if (!engine::SceneLoader::ReadScene(engine_->GetWorld(), start_, error)) {
+        std::fprintf(stderr, "tarvelo: scene \"%s\" refused: %s\n", start_.c_str(), error.c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
+
 bool Runner::MoreFrames() const { return (opt_.frames < 0 || frames_ < opt_.frames) && !engine_->QuitRequested(); }
 
 void Runner::RunFrame(engine::Engine::Drawing drawing) {
+    CrashReport::SetFrame(frames_ + 1);
+    if (frames_ + 1 == crashHook_.frame) ::raise(crashHook_.signal);
     const uint64_t allocBefore = Stats::Allocations();
     const auto t0 = std::chrono::steady_clock::now();
     engine_->RunFrame(drawing);
@@ -253,9 +326,15 @@ int Runner::Finish() {
     int exitCode = engine_->ExitCode();
     if (exitCode == 0 && render && render->ScreenshotsFailed() > 0) exitCode = 1;
     engine_->GetWorld().Clear();
+    if (monkey_ && !monkey_->Failure().empty()) CrashReport::PrintDeath("monkey check failed");
+    std::string error;
+    if (!recorder_.Close(error)) {
+        std::fprintf(stderr, "tarvelo: --record: %s\n", error.c_str());
+        if (exitCode == 0) exitCode = 1;
+    }
     if (opt_.stats) {
         if (firstShownMs_) Stats::PrintFirstShown(*firstShownMs_);
-        stats_.Print(60);
+        stats_.Print();
     }
     engine::Log::Close();
     engine::Trace::Close();

@@ -1,6 +1,7 @@
 #include "engine/app/ScriptInput.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
@@ -21,6 +22,40 @@ bool ReadPoint(const Value& v, Vec2& out) {
 }
 
 constexpr int kScriptFinger = 0;
+
+bool ReadSize(const Value& v, Vec2& out) {
+    if (!v.IsArray() || v.Size() != 2 || !v[0].IsInt() || !v[1].IsInt()) return false;
+    const int64_t w = v[0].AsInt();
+    const int64_t h = v[1].AsInt();
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    out = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+enum class RawValue { Point, Key, True, Size };
+struct RawKind {
+    const char* key;
+    ScriptInput::Kind kind;
+    RawValue value;
+};
+constexpr RawKind kRawKinds[] = {
+    {"down", ScriptInput::Kind::Down, RawValue::Point},
+    {"move", ScriptInput::Kind::Move, RawValue::Point},
+    {"up", ScriptInput::Kind::Up, RawValue::Point},
+    {"cancel", ScriptInput::Kind::Cancel, RawValue::True},
+    {"mousemove", ScriptInput::Kind::MouseMove, RawValue::Point},
+    {"mousedown", ScriptInput::Kind::MousePress, RawValue::True},
+    {"mouseup", ScriptInput::Kind::MouseRelease, RawValue::True},
+    {"keydown", ScriptInput::Kind::KeyDown, RawValue::Key},
+    {"keyup", ScriptInput::Kind::KeyUp, RawValue::Key},
+    {"view", ScriptInput::Kind::View, RawValue::Size},
+};
+const RawKind* FindRaw(std::string_view key) {
+    for (const RawKind& r : kRawKinds) {
+        if (key == r.key) return &r;
+    }
+    return nullptr;
+}
 }  // namespace
 
 bool ScriptInput::Load(const std::string& path, std::string& error) {
@@ -44,10 +79,18 @@ bool ScriptInput::Parse(std::string_view text, std::string& error) {
         return false;
     }
     steps_.clear();
+    recorded_.reset();
+    next_ = 0;
+    active_.clear();
     for (size_t i = 0; i < doc.Size(); ++i) {
         const Value& s = doc[i];
         const std::string at = "step " + std::to_string(i) + ": ";
         if (!s.IsObject()) return (error = at + "a step is an object", false);
+        if (const Value* header = s.Get("record")) {
+            if (i != 0) return (error = at + "\"record\" is a recording's header, the first step only", false);
+            if (!ReadRecordHeader(s, *header, at, error)) return false;
+            continue;
+        }
         const Value* frame = s.Get("frame");
         if (!frame || !frame->IsInt() || frame->AsInt() < 1) {
             return (error = at + "needs \"frame\", a whole number from 1", false);
@@ -55,11 +98,17 @@ bool ScriptInput::Parse(std::string_view text, std::string& error) {
         Step step;
         step.frame = frame->AsInt();
         int kinds = 0;
+        const Value* finger = nullptr;
+        bool framesGiven = false;
         for (const auto& [key, value] : s.Members()) {
             if (key == "frame") continue;
+            const RawKind* raw = FindRaw(key);
             if (key == "frames") {
                 if (!value.IsInt() || value.AsInt() < 1) return (error = at + "\"frames\" must be a whole number from 1", false);
                 step.frames = value.AsInt();
+                framesGiven = true;
+            } else if (key == "finger") {
+                finger = &value;
             } else if (key == "tap" || key == "hold") {
                 ++kinds;
                 step.kind = key == "tap" ? Kind::Tap : Kind::Hold;
@@ -89,15 +138,80 @@ bool ScriptInput::Parse(std::string_view text, std::string& error) {
                 step.kind = Kind::Click;
                 if (!value.IsString() || value.AsString().empty()) return (error = at + "\"click\" needs an object path", false);
                 step.object = value.AsString();
+            } else if (raw) {
+                ++kinds;
+                step.kind = raw->kind;
+                const bool ok = raw->value == RawValue::Point ? ReadPoint(value, step.from)
+                                : raw->value == RawValue::Key ? value.IsString() && !value.AsString().empty()
+                                : raw->value == RawValue::Size ? ReadSize(value, step.from)
+                                                               : value.IsBool() && value.AsBool();
+                if (!ok) {
+                    const char* wanted = raw->value == RawValue::Point ? "[x, y]"
+                                         : raw->value == RawValue::Key ? "a key name"
+                                         : raw->value == RawValue::Size ? "[width, height], whole numbers from 1 to 16384"
+                                                                        : "true";
+                    return (error = at + "\"" + key + "\" needs " + wanted, false);
+                }
+                if (raw->value == RawValue::Key) step.key = value.AsString();
             } else {
                 return (error = at + "unknown key \"" + key + "\"", false);
             }
         }
-        if (kinds != 1) return (error = at + "needs exactly one of tap, hold, swipe, key, click", false);
+        if (kinds != 1) {
+            return (error = at + "needs exactly one of tap, hold, swipe, key, click, down, move, up, cancel, mousemove, mousedown, mouseup, keydown, keyup, view", false);
+        }
+        const bool fingerStep = step.kind == Kind::Down || step.kind == Kind::Move || step.kind == Kind::Up || step.kind == Kind::Cancel;
+        if (finger) {
+            if (!fingerStep) return (error = at + "\"finger\" belongs to down, move, up and cancel", false);
+            if (!finger->IsInt() || finger->AsInt() < 0 || finger->AsInt() > kMaxFinger) {
+                return (error = at + "\"finger\" must be a whole number from 0 to " + std::to_string(kMaxFinger), false);
+            }
+            step.finger = static_cast<int>(finger->AsInt());
+        }
+        if (step.kind >= Kind::Down) {
+            if (framesGiven) return (error = at + "a recorded step takes no \"frames\"", false);
+            step.frames = 0;  // its frame only
+        }
         if (step.kind == Kind::Tap) step.frames = 1;
         steps_.push_back(std::move(step));
     }
     std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
+    active_.reserve(steps_.size());
+    return true;
+}
+
+bool ScriptInput::HasClicks() const {
+    return std::any_of(steps_.begin(), steps_.end(), [](const Step& s) { return s.kind == Kind::Click; });
+}
+
+bool ScriptInput::ReadRecordHeader(const Value& step, const Value& header, const std::string& at, std::string& error) {
+    const Value* frame = step.Get("frame");
+    if (!frame || !frame->IsInt() || frame->AsInt() != 0 || step.Members().size() != 2) {
+        return (error = at + "a recording's header is {\"frame\": 0, \"record\": {\"seed\": N, \"size\": [W, H]}}", false);
+    }
+    Recorded r;
+    const Value* seed = header.IsObject() ? header.Get("seed") : nullptr;
+    const Value* size = header.IsObject() ? header.Get("size") : nullptr;
+    // A seed beyond a JSON whole number's safe range is written as a string of digits.
+    bool seedOk = seed && seed->IsInt() && seed->AsInt() >= 0;
+    if (seedOk) r.seed = static_cast<uint64_t>(seed->AsInt());
+    if (seed && seed->IsString()) {
+        const std::string& digits = seed->AsString();
+        const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), r.seed);
+        seedOk = !digits.empty() && res.ec == std::errc() && res.ptr == digits.data() + digits.size();
+    }
+    if (!seedOk) return (error = at + "\"record\" needs \"seed\", a whole number from 0", false);
+    if (!size || !size->IsArray() || size->Size() != 2 || !(*size)[0].IsInt() || !(*size)[1].IsInt() ||
+        (*size)[0].AsInt() < 64 || (*size)[1].AsInt() < 64 || (*size)[0].AsInt() > 8192 || (*size)[1].AsInt() > 8192) {
+        return (error = at + "\"record\" needs \"size\": [W, H], each from 64 to 8192", false);
+    }
+    r.width = static_cast<int>((*size)[0].AsInt());
+    r.height = static_cast<int>((*size)[1].AsInt());
+    for (const auto& [key, value] : header.Members()) {
+        (void)value;
+        if (key != "seed" && key != "size") return (error = at + "\"record\": unknown key \"" + key + "\"", false);
+    }
+    recorded_ = r;
     return true;
 }
 
@@ -108,7 +222,8 @@ int64_t ScriptInput::LastFrame() const {
 }
 
 void ScriptInput::Feed(int64_t frame) {
-    for (size_t i = 0; i < steps_.size(); ++i) {
+    while (next_ < steps_.size() && steps_[next_].frame <= frame) active_.push_back(next_++);
+    for (const size_t i : active_) {
         Step& s = steps_[i];
         if (frame < s.frame || frame > s.frame + s.frames) continue;
         const int64_t t = frame - s.frame;
@@ -164,8 +279,21 @@ void ScriptInput::Feed(int64_t frame) {
                 }
                 break;
             }
+            case Kind::Down: Input::FingerDown(s.finger, s.from); break;
+            case Kind::Move: Input::FingerMove(s.finger, s.from); break;
+            case Kind::Up: Input::FingerUp(s.finger, s.from); break;
+            case Kind::Cancel: Input::FingerCancel(s.finger); break;
+            case Kind::MouseMove: Input::MouseMove(s.from); break;
+            case Kind::MousePress: Input::MousePress(); break;
+            case Kind::MouseRelease: Input::MouseRelease(); break;
+            case Kind::KeyDown: Input::KeyPress(s.key); break;
+            case Kind::KeyUp: Input::KeyRelease(s.key); break;
+            case Kind::View: Input::SetScreenSize(static_cast<int>(s.from.x), static_cast<int>(s.from.y)); break;
         }
     }
+    // Steps over after this frame leave the walk (a failed tap on an object has frames -1).
+    active_.erase(std::remove_if(active_.begin(), active_.end(), [&](size_t i) { return frame >= steps_[i].frame + steps_[i].frames; }),
+                  active_.end());
 }
 
 }  // namespace engine

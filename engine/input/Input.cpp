@@ -69,6 +69,7 @@ Touch* Input::FindTouch(int fingerId) {
 }
 
 void Input::FingerDown(int fingerId, Vec2 position) {
+    Note(InputEvent::Kind::FingerDown, fingerId, position);
     if (Touch* t = FindTouch(fingerId)) {
         t->position = position;
         RefreshVisible();
@@ -99,6 +100,7 @@ bool Input::IsCaptured(int fingerId) {
 }
 
 void Input::FingerMove(int fingerId, Vec2 position) {
+    Note(InputEvent::Kind::FingerMove, fingerId, position);
     Touch* t = FindTouch(fingerId);
     if (!t) return;
     if (t->position == position) return;
@@ -108,6 +110,7 @@ void Input::FingerMove(int fingerId, Vec2 position) {
 }
 
 void Input::FingerUp(int fingerId, Vec2 position) {
+    Note(InputEvent::Kind::FingerUp, fingerId, position);
     Touch* t = FindTouch(fingerId);
     if (!t) return;
     // A touch that began this frame shows its began phase now and ends next frame.
@@ -122,33 +125,44 @@ void Input::FingerUp(int fingerId, Vec2 position) {
 }
 
 void Input::FingerCancel(int fingerId) {
+    Note(InputEvent::Kind::FingerCancel, fingerId, {});
     if (Touch* t = FindTouch(fingerId)) t->phase = TouchPhase::Canceled;
     RefreshVisible();
 }
 
-void Input::MouseMove(Vec2 position) { mouse_ = position; }
+void Input::MouseMove(Vec2 position) {
+    Note(InputEvent::Kind::MouseMove, 0, position);
+    mouse_ = position;
+}
 void Input::MousePress() {
+    Note(InputEvent::Kind::MousePress, 0, {});
     mouseDown_ = true;
     mouseHeld_ = true;
 }
 void Input::MouseRelease() {
+    Note(InputEvent::Kind::MouseRelease, 0, {});
     mouseUp_ = true;
     mouseHeld_ = false;
 }
 
 void Input::KeyPress(std::string_view key) {
+    Note(InputEvent::Kind::KeyPress, 0, {}, key);
     if (keysDown_.capacity() < 8) keysDown_.reserve(8);
     if (!Has(keysDown_, key)) keysDown_.emplace_back(key);
     if (!Has(keysHeld_, key)) keysHeld_.emplace_back(key);
 }
 
 void Input::KeyRelease(std::string_view key) {
+    Note(InputEvent::Kind::KeyRelease, 0, {}, key);
     if (keysUp_.capacity() < 8) keysUp_.reserve(8);
     if (!Has(keysUp_, key)) keysUp_.emplace_back(key);
     keysHeld_.erase(std::remove(keysHeld_.begin(), keysHeld_.end(), key), keysHeld_.end());
 }
 
 void Input::SetScreenSize(int width, int height) {
+    if (width != width_ || height != height_) {
+        Note(InputEvent::Kind::ScreenSize, 0, {static_cast<float>(width), static_cast<float>(height)});
+    }
     width_ = width;
     height_ = height;
 }

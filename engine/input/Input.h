@@ -18,6 +18,23 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+/// One feeding call as a recorder sees it (`key` only for keys, `at` for fingers and the mouse's
+/// moves, the new width and height for a change of the screen size; it lives only during the call).
+struct InputEvent {
+    enum class Kind : uint8_t { FingerDown, FingerMove, FingerUp, FingerCancel, MouseMove, MousePress, MouseRelease, KeyPress, KeyRelease, ScreenSize };
+    Kind kind = Kind::FingerDown;
+    int finger = 0;
+    Vec2 at{};
+    std::string_view key;
+};
+
+/// Told of every feeding call while it is set (Input::SetRecorder): the runner's --record.
+class InputRecorder {
+public:
+    virtual ~InputRecorder() = default;
+    virtual void Note(const InputEvent& event) = 0;
+};
+
 /// This frame's input, filled by the platform (SDL), a script or the monkey at the
 /// start of the frame and read by components during it.
 class Input {
@@ -59,6 +76,9 @@ public:
     static void KeyPress(std::string_view key);
     static void KeyRelease(std::string_view key);
     static void SetScreenSize(int width, int height);
+    /// Tells `recorder` of each feeding call from now on (nullptr: none); the calls made while it
+    /// is set, fed again in the same order, leave the same input.
+    static void SetRecorder(InputRecorder* recorder) { recorder_ = recorder; }
     /// Everything back to idle (a new run, tests).
     static void Reset();
 
@@ -73,6 +93,10 @@ private:
     static bool mouseDown_, mouseHeld_, mouseUp_;
     static std::vector<std::string> keysDown_, keysUp_, keysHeld_;
     static int width_, height_;
+    static inline InputRecorder* recorder_ = nullptr;
+    static void Note(InputEvent::Kind kind, int finger, Vec2 at, std::string_view key = {}) {
+        if (recorder_) recorder_->Note(InputEvent{kind, finger, at, key});
+    }
 };
 
 }  // namespace engine

@@ -3,6 +3,12 @@
 // only the player's scenes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <array>
+#include <csignal>
+#include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -32,6 +38,7 @@ TEST(OptionsTest, BadUsageNamesTheOption) {
         {{"--screenshot", "abc.png"}, "--screenshot needs FRAME:FILE.png"},
         {{"--screenshot", "10:shot.jpg"}, "--screenshot needs FRAME:FILE.png"},
         {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--record"}, "--record needs a value"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"tarvelo"};
@@ -93,6 +100,21 @@ TEST(ScriptTest, AMalformedScriptIsRefusedWithTheStepIndex) {
         {R"([{"frame": 10, "jump": 1}])", "step 0: unknown key \"jump\""},
         {R"({"frame": 10})", "a script is a list of steps"},
         {"[{\"frame\": 10,,}]", "1:"},
+        // A recording's raw steps and its header.
+        {R"([{"frame": 10, "down": [1]}])", "step 0: \"down\" needs [x, y]"},
+        {R"([{"frame": 10, "keyup": ""}])", "step 0: \"keyup\" needs a key name"},
+        {R"([{"frame": 10, "mousedown": false}])", "step 0: \"mousedown\" needs true"},
+        {R"([{"frame": 10, "view": [0, 960]}])", "step 0: \"view\" needs [width, height]"},
+        {R"([{"frame": 10, "up": [1, 2], "finger": -1}])", "step 0: \"finger\" must be a whole number from 0"},
+        {R"([{"frame": 10, "tap": [1, 2], "finger": 1}])", "step 0: \"finger\" belongs to down, move, up and cancel"},
+        {R"([{"frame": 10, "move": [1, 2], "frames": 3}])", "step 0: a recorded step takes no \"frames\""},
+        {R"([{"frame": 10, "down": [1, 2], "up": [1, 2]}])", "step 0: needs exactly one of"},
+        {R"([{"frame": 10, "tap": [1, 2]}, {"frame": 0, "record": {"seed": 1, "size": [540, 960]}}])", "step 1: \"record\" is a recording's header"},
+        {R"([{"frame": 3, "record": {"seed": 1, "size": [540, 960]}}])", "step 0: a recording's header is"},
+        {R"([{"frame": 0, "record": {"seed": -1, "size": [540, 960]}}])", "step 0: \"record\" needs \"seed\""},
+        {R"([{"frame": 0, "record": {"seed": "12x", "size": [540, 960]}}])", "step 0: \"record\" needs \"seed\""},
+        {R"([{"frame": 0, "record": {"seed": 1, "size": [540, 10]}}])", "step 0: \"record\" needs \"size\""},
+        {R"([{"frame": 0, "record": {"seed": 1, "size": [540, 960], "fps": 60}}])", "step 0: \"record\": unknown key \"fps\""},
     };
     for (const auto& [text, message] : cases) {
         engine::ScriptInput s;
@@ -106,7 +128,7 @@ TEST(RunnerTest, HelpListsTheOptions) {
     std::string out;
     EXPECT_EQ(RunGame("--help", out), 0);
     for (const char* opt : {"--scene", "--headless", "--frames", "--seed", "--script", "--monkey", "--log", "--trace",
-                            "--screenshot", "--size", "--stats", "--data-dir", "--unpaced"}) {
+                            "--screenshot", "--size", "--stats", "--data-dir", "--unpaced", "--record"}) {
         EXPECT_NE(out.find(opt), std::string::npos) << opt;
     }
 }
@@ -122,6 +144,99 @@ TEST(RunnerTest, BadUsageExitsWithTwoBeforeTheFirstFrame) {
     std::ofstream(dir + "/s.json") << R"([{"frame": 5, "tap": [1, 2]}, {"frame": 6}])";
     EXPECT_EQ(RunTestbed("--headless --scene engine_check --script " + dir + "/s.json", out), 2);
     EXPECT_NE(out.find("step 1"), std::string::npos) << out;
+}
+
+TEST(RunnerTest, ANamedSceneTheLoaderRefusesExitsWithTwoBeforeTheFirstFrame) {
+    // An asset folder of its own (TARVELO_ASSETS) holding a scene with a fault in its data.
+    const std::string dir = TempDir("refusedscene");
+    std::filesystem::create_directories(dir + "/assets/scenes");
+    std::ofstream(dir + "/assets/scenes/Broken.json") << R"({"objects": [{"name": "Pipe", "components": [{"type": "NoSuchPart"}]}]})";
+    const std::string env = "env TARVELO_ASSETS=" + dir + "/assets";
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --frames 5 --data-dir " + dir + "/data --trace " + dir + "/trace.txt --scene Broken", out, env), 2)
+        << out;
+    EXPECT_NE(out.find("tarvelo: scene \"Broken\" refused: scenes/Broken.json: Pipe: unknown component \"NoSuchPart\""),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(ReadText(dir + "/trace.txt"), "") << "no frame ran, no scene came up";
+    // An unknown name still is one.
+    EXPECT_EQ(RunGame("--headless --scene Missing", out, env), 2);
+    EXPECT_NE(out.find("unknown scene \"Missing\"; known scenes: Broken"), std::string::npos) << out;
+}
+
+/// Runs the test bed's runner; `signal` is the signal that ended it (0 when it exited).
+int RunTestbedUntilItDies(const std::string& args, const std::string& env, std::string& output, int& signal) {
+    // No core file from the deliberate crashes.
+    const std::string cmd = "ulimit -c 0; exec env " + env + " " TARVELO_TESTBED_BINARY " " + args + " 2>&1";
+    output.clear();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    std::array<char, 4096> buf{};
+    size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
+    const int status = pclose(p);
+    signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(RunnerTest, ARunThatDiesFromASignalSaysHowToReplayItAndDiesByThatSignal) {
+    const struct {
+        const char* hook;
+        int signal;
+    } cases[] = {{"50", SIGSEGV}, {"50:6", SIGABRT}, {"50:8", SIGFPE}};
+    for (const auto& c : cases) {
+        std::string out;
+        int signal = 0;
+        RunTestbedUntilItDies("--headless --scene engine_check --frames 100 --seed 5",
+                              std::string("ASAN_OPTIONS=handle_segv=0:handle_abort=0:handle_sigfpe=0 TARVELO_CRASH_AT_FRAME=") + c.hook,
+                              out, signal);
+        EXPECT_EQ(signal, c.signal) << c.hook << ": " << out;
+        EXPECT_NE(out.find("tarvelo: died at frame 50 (seed 5): signal " + std::to_string(c.signal) +
+                           "; replay with --seed 5 --frames 50 --headless --scene engine_check\n"),
+                  std::string::npos)
+            << c.hook << ": " << out;
+    }
+}
+
+TEST(RunnerTest, ARecordedRunReplaysToTheSameTraceWithItsSeedAndSize) {
+    // The real game: the tutorial's button tapped, then taps over the pipeline; the thieves and
+    // what the taps do to them depend on the seed.
+    const std::string dir = TempDir("record");
+    std::string script = R"([{"frame": 60, "tap": {"object": "PlayButton"}})";
+    for (int i = 0; i < 60; ++i) {
+        script += ", {\"frame\": " + std::to_string(200 + i * 20) + ", \"tap\": [" + std::to_string(60 + (i * 97) % 420) + ", " +
+                  std::to_string(200 + (i * 131) % 560) + "]}";
+    }
+    std::ofstream(dir + "/taps.json") << script << "]";
+    const std::string common = " --headless --scene Valvebash --frames 1500 --log " + dir + "/log.txt --data-dir " + dir;
+    std::string out;
+    ASSERT_EQ(RunGame("--seed 7 --size 600x900 --script " + dir + "/taps.json --record " + dir + "/rec.json --trace " + dir +
+                          "/made.txt" + common + "-made",
+                      out),
+              0)
+        << out;
+    const std::string recording = ReadText(dir + "/rec.json");
+    EXPECT_NE(recording.find(R"({"frame": 0, "record": {"seed": 7, "size": [600, 900]}})"), std::string::npos) << recording;
+    EXPECT_NE(recording.find(R"({"frame": 60, "down": [)"), std::string::npos) << recording;
+    ASSERT_EQ(RunGame("--script " + dir + "/rec.json --trace " + dir + "/replayed.txt" + common + "-replayed", out), 0) << out;
+    const std::string made = ReadText(dir + "/made.txt");
+    EXPECT_NE(made.find(" defeated"), std::string::npos) << "the taps played: " << made;
+    EXPECT_EQ(ReadText(dir + "/replayed.txt"), made);
+    // The header's seed is what made it so: another seed given explicitly plays another game.
+    ASSERT_EQ(RunGame("--seed 8 --script " + dir + "/rec.json --trace " + dir + "/other.txt" + common + "-other", out), 0) << out;
+    EXPECT_NE(ReadText(dir + "/other.txt"), made);
+}
+
+TEST(RunnerTest, RecordingRefusesWhatItCannotRecord) {
+    const std::string dir = TempDir("recordrefused");
+    std::ofstream(dir + "/click.json") << R"([{"frame": 60, "click": "HUD/Tutorial/PlayButton"}])";
+    std::string out;
+    EXPECT_EQ(RunTestbed("--headless --scene engine_check --monkey 5 --record " + dir + "/a.json", out), 2);
+    EXPECT_NE(out.find("--record cannot be used with --monkey"), std::string::npos) << out;
+    EXPECT_EQ(RunTestbed("--headless --scene engine_check --script " + dir + "/click.json --record " + dir + "/b.json", out), 2);
+    EXPECT_NE(out.find("--record cannot record a --script's click steps"), std::string::npos) << out;
+    EXPECT_EQ(RunTestbed("--headless --scene engine_check --record /nonexistent-folder/c.json", out), 2);
+    EXPECT_NE(out.find("tarvelo: --record: cannot write /nonexistent-folder/c.json"), std::string::npos) << out;
 }
 
 TEST(RunnerTest, AWindowWithoutADisplayExitsWithOneAtOnce) {
