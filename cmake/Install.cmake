@@ -23,3 +23,25 @@ install(DIRECTORY "${TARVELO_GENERATED_DIR}/sounds" DESTINATION ${TARVELO_INSTAL
         FILES_MATCHING PATTERN "*.ogg")
 
 install(FILES "${CMAKE_BINARY_DIR}/man/tarvelo.6.gz" DESTINATION share/man/man6)
+
+# Desktop integration: the menu entry, the icon (drawn as SVG, rendered at 64 and 256 px at build
+# time), the AppStream description. dist/ holds the sources.
+set(TARVELO_DIST_DIR "${CMAKE_SOURCE_DIR}/dist")
+set(TARVELO_ICON_DIR "${CMAKE_BINARY_DIR}/icons")
+set(icon_pngs "")
+foreach(size 64 256)
+  set(png "${TARVELO_ICON_DIR}/${size}/tarvelo.png")
+  add_custom_command(
+    OUTPUT "${png}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${TARVELO_ICON_DIR}/${size}"
+    COMMAND "${TARVELO_RSVG_CONVERT}" -w ${size} -h ${size} "${TARVELO_DIST_DIR}/tarvelo.svg" -o "${png}"
+    DEPENDS "${TARVELO_DIST_DIR}/tarvelo.svg"
+    COMMENT "icon: ${size} px"
+    VERBATIM)
+  list(APPEND icon_pngs "${png}")
+  install(FILES "${png}" DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(tarvelo_icons ALL DEPENDS ${icon_pngs})
+install(FILES "${TARVELO_DIST_DIR}/tarvelo.svg" DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES "${TARVELO_DIST_DIR}/com.kestro.tarvelo.desktop" DESTINATION share/applications)
+install(FILES "${TARVELO_DIST_DIR}/com.kestro.tarvelo.metainfo.xml" DESTINATION share/metainfo)
