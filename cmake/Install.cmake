@@ -45,3 +45,38 @@ add_custom_target(tarvelo_icons ALL DEPENDS ${icon_pngs})
 install(FILES "${TARVELO_DIST_DIR}/tarvelo.svg" DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES "${TARVELO_DIST_DIR}/com.kestro.tarvelo.desktop" DESTINATION share/applications)
 install(FILES "${TARVELO_DIST_DIR}/com.kestro.tarvelo.metainfo.xml" DESTINATION share/metainfo)
+
+# The documents a Debian package carries: the copyright note and the changelog (compressed).
+set(TARVELO_CHANGELOG_GZ "${CMAKE_BINARY_DIR}/doc/changelog.Debian.gz")
+add_custom_command(
+  OUTPUT "${TARVELO_CHANGELOG_GZ}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/doc"
+  COMMAND sh -c "${TARVELO_GZIP} -9nc '${TARVELO_DIST_DIR}/changelog' > '${TARVELO_CHANGELOG_GZ}'"
+  DEPENDS "${TARVELO_DIST_DIR}/changelog"
+  VERBATIM)
+add_custom_target(tarvelo_changelog ALL DEPENDS "${TARVELO_CHANGELOG_GZ}")
+install(FILES "${TARVELO_DIST_DIR}/copyright" "${TARVELO_CHANGELOG_GZ}" DESTINATION share/doc/tarvelo)
+
+# The Debian package: `cpack -G DEB` in the build folder (scripts/package). Its dependencies are
+# what the binary links at run time (dpkg-shlibdeps) and the font; nothing of the build.
+set(CPACK_PACKAGE_NAME tarvelo)
+set(CPACK_PACKAGE_VENDOR Kestro)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CONTACT "Kestro <games@kestro.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "touch-screen arcade game about fuel theft")
+set(CPACK_PACKAGE_DESCRIPTION "Three short minigames chosen on a turning main-menu wheel: repair the leaks
+thieves punch into a pipeline, drive a tanker truck down a road full of
+traps, and dive down to a valve crank. Plays with a mouse or a finger.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kestro.com/tarvelo")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The program goes to /usr/games in the package (cmake/PackageGames.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/cmake/PackageGames.cmake")
+include(CPack)
