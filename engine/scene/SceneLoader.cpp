@@ -37,11 +37,12 @@ std::string ProgramFolder() {
     return exe.parent_path().string();
 }
 
-/// Whether `path` lies under `folder` (both made absolute and normal).
+/// Whether `path` lies under `folder` (both resolved, so a link on the way does not matter).
 bool Under(const std::string& path, const std::string& folder) {
     if (path.empty() || folder.empty()) return false;
-    const fs::path p = fs::absolute(path).lexically_normal();
-    const fs::path f = fs::absolute(folder).lexically_normal();
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(path, ec);
+    const fs::path f = fs::weakly_canonical(folder, ec);
     auto pi = p.begin();
     for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
         if (fi->empty()) continue;  // a trailing separator
@@ -50,10 +51,11 @@ bool Under(const std::string& path, const std::string& folder) {
     return true;
 }
 
-/// Where the asset folders are when no environment variable names them. A program inside the
-/// build tree (the game, the test bed, the tests, the benchmarks) reads the source assets and the
-/// build's generated ones, as compiled in; any other (an installed or copied game) reads
-/// <its folder>/../share/tarvelo, which holds both.
+/// Where the asset folders are when no environment variable names them: <the program's
+/// folder>/../share/tarvelo when it holds scenes/ (an installed game, wherever its prefix went);
+/// else, for a program inside the build tree (the game, the test bed, the tests, the benchmarks),
+/// the source assets and the build's generated ones, as compiled in; else that share/tarvelo
+/// all the same, which the runner then reports missing.
 struct FoundFolders {
     std::string assets;
     std::string generated;
@@ -62,10 +64,10 @@ struct FoundFolders {
 const FoundFolders& Found() {
     static const FoundFolders found = [] {
         const std::string program = ProgramFolder();
-        if (program.empty() || Under(program, TARVELO_BUILD_DIR)) {
-            return FoundFolders{TARVELO_ASSET_DIR, TARVELO_GENERATED_DIR};
-        }
+        if (program.empty()) return FoundFolders{TARVELO_ASSET_DIR, TARVELO_GENERATED_DIR};
         const std::string shared = (fs::path(program).parent_path() / "share" / "tarvelo").lexically_normal().string();
+        if (IsFolder(shared + "/scenes")) return FoundFolders{shared, shared};
+        if (Under(program, TARVELO_BUILD_DIR)) return FoundFolders{TARVELO_ASSET_DIR, TARVELO_GENERATED_DIR};
         return FoundFolders{shared, shared};
     }();
     return found;

@@ -23,8 +23,9 @@ public:
     static constexpr size_t kMaxObjectDepth = 48;
 
     /// The game's folder holding scenes/, templates/, data/, controllers/, shaders/; searched first.
-    /// $TARVELO_ASSETS when set; else, for a program inside the build tree, the source's assets/;
-    /// else <the program's folder>/../share/tarvelo (an installed game, wherever its prefix is).
+    /// $TARVELO_ASSETS when set; else <the program's folder>/../share/tarvelo when it holds scenes/
+    /// (an installed game, wherever its prefix is); else, for a program inside the build tree, the
+    /// source's assets/ (and otherwise that share/tarvelo, which AssetFolderProblem reports).
     static const std::string& AssetDir();
     static void SetAssetDir(std::string dir);
     /// The game's folder of generated assets (art/ as PNG, sounds/); searched first. $TARVELO_GENERATED
