@@ -149,6 +149,15 @@ std::optional<int> Runner::ParseOptions(int argc, char** argv) {
         std::printf("%s", Options::Usage());
         return 0;
     }
+    if (opt_.version) {
+        std::printf("%s\n", Options::VersionLine());
+        return 0;
+    }
+    // An installed game reads its assets beside its own folder; a copied binary says where it looked.
+    if (const std::string problem = engine::SceneLoader::AssetFolderProblem(); !problem.empty()) {
+        std::fprintf(stderr, "tarvelo: %s\n", problem.c_str());
+        return 2;
+    }
     if (!opt_.script.empty() && !script_.Load(opt_.script, error)) {
         std::fprintf(stderr, "tarvelo: --script %s refused: %s\n", opt_.script.c_str(), error.c_str());
         return 2;

@@ -1,7 +1,7 @@
 #include "shell/SoundSwitch.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/data/KeyValueStore.h"
+#include "engine/data/Settings.h"
 #include "engine/data/Log.h"
 #include "engine/events/Delegate.h"
 
@@ -40,17 +40,17 @@ void SoundSwitch::Toggle() {
 
 void SoundSwitch::Remember(bool muted) {
     const int value = muted ? 0 : 1;
-    if (engine::KeyValueStore::HasKey(kStoreKey) && engine::KeyValueStore::GetInt(kStoreKey) == value) return;
-    engine::KeyValueStore::SetInt(kStoreKey, value);
-    if (!engine::KeyValueStore::Save()) {
-        engine::Log::Write("SoundSwitch: cannot save the sound setting to " + engine::KeyValueStore::FilePath());
+    if (engine::Settings::HasKey(kStoreKey) && engine::Settings::GetInt(kStoreKey) == value) return;
+    engine::Settings::SetInt(kStoreKey, value);
+    if (!engine::Settings::Save()) {
+        engine::Log::Write("SoundSwitch: cannot save the sound setting to " + engine::Settings::FilePath());
     }
 }
 
 void SoundSwitch::ApplySaved() {
     const auto remember = engine::Delegate<void(bool)>::Function(&SoundSwitch::Remember);
     engine::AudioSystem::onMuted.Unsubscribe(remember);  // once, however often it is called
-    engine::AudioSystem::SetMuted(engine::KeyValueStore::GetInt(kStoreKey, 1) == 0);
+    engine::AudioSystem::SetMuted(engine::Settings::GetInt(kStoreKey, 1) == 0);
     engine::AudioSystem::onMuted.Subscribe(remember);
 }
 

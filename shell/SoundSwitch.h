@@ -8,13 +8,13 @@
 namespace Tarvelo::Common {
 
 /// The sound on/off button, for players without an M key: its Button's onClick calls Toggle, which
-/// mutes or unmutes every sound and keeps the choice in the key-value store under "SoundOn" (1 on,
-/// 0 off; sound is on when the key is absent). The picture shows the state, whoever changed it
+/// mutes or unmutes every sound and keeps the choice in the settings (engine::Settings, under the
+/// config folder) as "SoundOn" (1 on, 0 off; sound is on when the key is absent). The picture shows the state, whoever changed it
 /// (the button, another switch, the M key). The start-up scene applies the saved choice
 /// (ApplySaved), so M, every switch and the next run agree.
 class SoundSwitch : public engine::Component {
 public:
-    /// The store's key for the choice.
+    /// The settings' key for the choice.
     static constexpr const char* kStoreKey = "SoundOn";
 
     /// The picture it changes; the Image on its own object when unset (one is required then).
@@ -30,7 +30,7 @@ public:
     static bool SoundOn();
     /// Mutes or unmutes, and saves the choice.
     static void SetSoundOn(bool on);
-    /// At start-up: mutes when the store says "SoundOn" 0 (unmutes otherwise), and from then on
+    /// At start-up: mutes when the settings say "SoundOn" 0 (unmutes otherwise), and from then on
     /// saves every change of the mute, the M key's included.
     static void ApplySaved();
 

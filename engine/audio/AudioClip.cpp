@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -83,6 +84,47 @@ bool ReadWavHeader(const std::string& path, WavInfo& out, std::string& reason) {
     return (reason = haveFormat ? "no sound data" : "no format chunk", false);
 }
 
+uint64_t U64(const unsigned char* p) { return static_cast<uint64_t>(U32(p)) | static_cast<uint64_t>(U32(p + 4)) << 32; }
+
+/// Reads the format of an Ogg Vorbis file from its identification header and its length from
+/// the granule position (the frame count) of its last page, without decoding anything.
+bool ReadOggHeader(const std::string& path, WavInfo& out, std::string& reason) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return (reason = "cannot read the file", false);
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+    // The first page: a 27-byte header, its segment table, then the identification packet.
+    unsigned char head[27 + 255 + 16] = {};
+    if (fileSize < 27 || !in.read(reinterpret_cast<char*>(head), std::min<std::streamoff>(fileSize, sizeof(head))) ||
+        std::string_view(reinterpret_cast<char*>(head), 4) != "OggS") {
+        return (reason = "not an Ogg file", false);
+    }
+    const size_t packet = 27 + head[26];
+    if (static_cast<std::streamoff>(packet + 16) > fileSize ||
+        std::string_view(reinterpret_cast<char*>(head) + packet, 7) != "\x01vorbis") {
+        return (reason = "not an Ogg Vorbis stream", false);
+    }
+    out.channels = head[packet + 11];
+    out.rate = static_cast<int>(U32(head + packet + 12));
+    if (out.channels < 1 || out.channels > 8 || out.rate < 1000 || out.rate > 384000) {
+        return (reason = "an unsupported sound format", false);
+    }
+    // The last page's granule position, searched for in the file's tail (a page is under 64 KiB).
+    const std::streamoff tailSize = std::min<std::streamoff>(fileSize, 65536 + 27);
+    std::string tail(static_cast<size_t>(tailSize), '\0');
+    in.seekg(fileSize - tailSize);
+    if (!in.read(tail.data(), tailSize)) return (reason = "cannot read the file", false);
+    for (size_t at = tail.rfind("OggS"); at != std::string::npos; at = at == 0 ? std::string::npos : tail.rfind("OggS", at - 1)) {
+        if (at + 27 > tail.size()) continue;
+        const uint64_t granule = U64(reinterpret_cast<const unsigned char*>(tail.data()) + at + 6);
+        if (granule == ~uint64_t{0}) continue;  // a page on which no packet ends
+        out.frames = granule;
+        return true;
+    }
+    return (reason = "no end of stream", false);
+}
+
 }  // namespace
 
 const AudioClip* AudioClip::Find(std::string_view name, std::string& error) {
@@ -90,12 +132,16 @@ const AudioClip* AudioClip::Find(std::string_view name, std::string& error) {
         error = "bad sound clip name \"" + std::string(name) + "\"";
         return nullptr;
     }
-    const std::string path = SceneLoader::GeneratedPath("sounds/" + std::string(name) + ".wav");
+    // The game's clips are Ogg Vorbis; a WAV file of the name is read where no Ogg file is.
+    const std::string ogg = SceneLoader::GeneratedPath("sounds/" + std::string(name) + ".ogg");
+    std::error_code ec;
+    const bool isOgg = std::filesystem::exists(ogg, ec);
+    const std::string path = isOgg ? ogg : SceneLoader::GeneratedPath("sounds/" + std::string(name) + ".wav");
     auto& clips = Clips();
     if (auto it = clips.find(path); it != clips.end()) return it->second.get();
     WavInfo info;
     std::string reason;
-    if (!ReadWavHeader(path, info, reason)) {
+    if (!(isOgg ? ReadOggHeader(path, info, reason) : ReadWavHeader(path, info, reason))) {
         error = "no sound clip \"" + std::string(name) + "\" (" + path + ": " + reason + ")";
         return nullptr;
     }

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-/// A sound clip: a WAV file under the generated assets, `<generated>/sounds/<name>.wav`
-/// (the sound tool writes them at build time and lists them in sounds/clips.txt). Found by
-/// name; the header is read once and the clip is kept for the whole run (the mixer loads
+/// A sound clip: an Ogg Vorbis file under the generated assets, `<generated>/sounds/<name>.ogg`
+/// (the sound tool writes them at build time and lists them in sounds/clips.txt), or a PCM WAV
+/// file `<name>.wav` where no Ogg file of the name is. Found by name; the header is read once and the clip is kept for the whole run (the mixer loads
 /// the samples when it first plays it, or streams them from the file when the clip is long).
 class AudioClip {
 public:
@@ -21,7 +21,7 @@ public:
     int Channels() const { return channels_; }
 
     /// The clip of that name, read on first use; nullptr with a reason naming the file when
-    /// it is missing or not a PCM WAV file. Names are plain file names (no folders).
+    /// it is missing or neither Ogg Vorbis nor PCM WAV. Names are plain file names (no folders).
     static const AudioClip* Find(std::string_view name, std::string& error);
 
 private:

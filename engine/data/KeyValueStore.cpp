@@ -1,11 +1,8 @@
 #include "engine/data/KeyValueStore.h"
 
-#include <charconv>
-#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
+#include "engine/data/IntFile.h"
 #include "engine/data/Log.h"
 
 namespace engine {
@@ -33,24 +30,6 @@ std::string KeyValueStore::FilePath() {
 
 namespace {
 
-/// "key value" with a whole int value and nothing else on the line but spaces; false for a
-/// blank line, a key alone, a value that is not a whole int ("12x34", "1.5") or beyond int range.
-bool ParseLine(std::string_view line, std::string& key, int& value) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    size_t i = 0;
-    while (i < line.size() && space(line[i])) ++i;
-    const size_t keyStart = i;
-    while (i < line.size() && !space(line[i])) ++i;
-    if (i == keyStart) return false;
-    key.assign(line.substr(keyStart, i - keyStart));
-    while (i < line.size() && space(line[i])) ++i;
-    size_t end = line.size();
-    while (end > i && space(line[end - 1])) --end;
-    if (i == end) return false;
-    const auto [ptr, ec] = std::from_chars(line.data() + i, line.data() + end, value);
-    return ec == std::errc() && ptr == line.data() + end;
-}
-
 bool gSaveFailed = false;
 
 }  // namespace
@@ -58,28 +37,7 @@ bool gSaveFailed = false;
 void KeyValueStore::EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
-    values_.clear();
-    const std::string path = FilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    std::ifstream in(path);
-    if (!in) {
-        Log::Warning("store: cannot read " + path + "; using defaults");
-        return;
-    }
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        std::string key;
-        int value = 0;
-        if (!ParseLine(line, key, value)) {
-            // One bad line costs only itself: every key that reads stays.
-            if (!line.empty()) Log::Warning("store: " + path + ":" + std::to_string(lineNo) + " is unreadable; skipped");
-            continue;
-        }
-        values_[key] = value;
-    }
+    IntFile::Read(FilePath(), values_, "store");
 }
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) {
@@ -95,38 +53,19 @@ bool KeyValueStore::HasKey(std::string_view key) {
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
     EnsureLoaded();
-    // Keys are single words in the file.
-    std::string k(key);
-    for (char& c : k) {
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') c = '_';
-    }
-    values_[k] = value;
+    values_[IntFile::Key(key)] = value;  // keys are single words in the file
 }
 
 bool KeyValueStore::Save() {
     EnsureLoaded();
-    const std::filesystem::path path = FilePath();
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path tmp = path.string() + ".tmp";
-    bool written = false;
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (out) {
-            for (const auto& [k, v] : values_) out << k << ' ' << v << '\n';
-            out.flush();
-            written = static_cast<bool>(out);
-        }
-    }
-    if (written) std::filesystem::rename(tmp, path, ec);
-    const bool ok = written && !ec;
-    if (!ok) {
-        std::filesystem::remove(tmp, ec);
-        if (!gSaveFailed) Log::Warning("store: cannot write " + path.string() + "; progress is not saved");
-    }
+    const std::string path = FilePath();
+    const bool ok = IntFile::Write(path, values_);
+    if (!ok && !gSaveFailed) Log::Warning("store: cannot write " + path + "; progress is not saved");
     gSaveFailed = !ok;
     return ok;
 }
+
+const std::string& KeyValueStore::Directory() { return dir_; }
 
 void KeyValueStore::Reset() {
     values_.clear();

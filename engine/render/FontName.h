@@ -7,8 +7,9 @@
 
 namespace engine {
 
-/// A font by name: a TrueType file of the system's DejaVu folder without ".ttf"
-/// ("DejaVuSans", "DejaVuSans-Bold"). Scene data naming a missing font is refused.
+/// A font by name: the file name of a TrueType font without ".ttf" ("DejaVuSans",
+/// "DejaVuSans-Bold", from fonts-dejavu-core), found among the fonts fontconfig lists, or in the
+/// folder TARVELO_FONTS names. Scene data naming a missing font is refused.
 struct FontName {
     std::string name = kRegular;
 
@@ -20,8 +21,9 @@ struct FontName {
     FontName(const char* n) : name(n ? n : "") {}    // NOLINT
     bool operator==(const FontName&) const = default;
 
-    /// The folder holding the fonts (DejaVu from fonts-dejavu-core); TARVELO_FONTS overrides it.
+    /// The folder TARVELO_FONTS names, "" when unset (the fonts are found through fontconfig).
     static std::string Folder();
+    /// The font's file: in Folder() when set, else the file fontconfig lists; "" when none.
     static std::string Path(std::string_view name);
     /// Why a font name is refused ("" when its file exists).
     static std::string Problem(std::string_view name);

@@ -22,10 +22,61 @@ SceneData::~SceneData() = default;
 
 namespace {
 
+namespace fs = std::filesystem;
+
+bool IsFolder(const std::string& dir) {
+    std::error_code ec;
+    return !dir.empty() && fs::is_directory(dir, ec);
+}
+
+/// The folder of the running program, "" when the system cannot tell.
+std::string ProgramFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return "";
+    return exe.parent_path().string();
+}
+
+/// Whether `path` lies under `folder` (both resolved, so a link on the way does not matter).
+bool Under(const std::string& path, const std::string& folder) {
+    if (path.empty() || folder.empty()) return false;
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(path, ec);
+    const fs::path f = fs::weakly_canonical(folder, ec);
+    auto pi = p.begin();
+    for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
+        if (fi->empty()) continue;  // a trailing separator
+        if (pi == p.end() || *pi != *fi) return false;
+    }
+    return true;
+}
+
+/// Where the asset folders are when no environment variable names them: <the program's
+/// folder>/../share/tarvelo when it holds scenes/ (an installed game, wherever its prefix went);
+/// else, for a program inside the build tree (the game, the test bed, the tests, the benchmarks),
+/// the source assets and the build's generated ones, as compiled in; else that share/tarvelo
+/// all the same, which the runner then reports missing.
+struct FoundFolders {
+    std::string assets;
+    std::string generated;
+};
+
+const FoundFolders& Found() {
+    static const FoundFolders found = [] {
+        const std::string program = ProgramFolder();
+        if (program.empty()) return FoundFolders{TARVELO_ASSET_DIR, TARVELO_GENERATED_DIR};
+        const std::string shared = (fs::path(program).parent_path() / "share" / "tarvelo").lexically_normal().string();
+        if (IsFolder(shared + "/scenes")) return FoundFolders{shared, shared};
+        if (Under(program, TARVELO_BUILD_DIR)) return FoundFolders{TARVELO_ASSET_DIR, TARVELO_GENERATED_DIR};
+        return FoundFolders{shared, shared};
+    }();
+    return found;
+}
+
 std::string& AssetDirRef() {
     static std::string dir = [] {
         const char* env = std::getenv("TARVELO_ASSETS");
-        return std::string(env && *env ? env : TARVELO_ASSET_DIR);
+        return env && *env ? std::string(env) : Found().assets;
     }();
     return dir;
 }
@@ -33,7 +84,12 @@ std::string& AssetDirRef() {
 std::string& GeneratedDirRef() {
     static std::string dir = [] {
         const char* env = std::getenv("TARVELO_GENERATED");
-        return std::string(env && *env ? env : TARVELO_GENERATED_DIR);
+        if (env && *env) return std::string(env);
+        // An asset folder named by TARVELO_ASSETS that holds the generated art and sounds too
+        // (an installed share/tarvelo moved elsewhere) is the generated folder as well.
+        const char* assets = std::getenv("TARVELO_ASSETS");
+        if (assets && *assets && IsFolder(std::string(assets) + "/sounds")) return std::string(assets);
+        return Found().generated;
     }();
     return dir;
 }
@@ -335,6 +391,19 @@ std::vector<std::string> SceneLoader::AssetRoots() {
     std::vector<std::string> roots{AssetDir()};
     for (const AddedRoot& r : AddedRoots()) roots.push_back(r.assets);
     return roots;
+}
+
+std::string SceneLoader::AssetFolderProblem() {
+    const std::string& assets = AssetDir();
+    if (!IsFolder(assets + "/scenes")) {
+        return "no asset folder: " + assets + " holds no scenes/ (set TARVELO_ASSETS to the folder that does)";
+    }
+    const std::string& generated = GeneratedDir();
+    if (!IsFolder(generated + "/art") || !IsFolder(generated + "/sounds")) {
+        return "no generated assets: " + generated +
+               " holds no art/ and sounds/ (set TARVELO_GENERATED to the folder that does)";
+    }
+    return "";
 }
 
 std::string SceneLoader::AssetPath(std::string_view file) { return FirstHolding(AssetDir(), file, &AddedRoot::assets); }

@@ -23,9 +23,14 @@ public:
     static constexpr size_t kMaxObjectDepth = 48;
 
     /// The game's folder holding scenes/, templates/, data/, controllers/, shaders/; searched first.
+    /// $TARVELO_ASSETS when set; else <the program's folder>/../share/tarvelo when it holds scenes/
+    /// (an installed game, wherever its prefix is); else, for a program inside the build tree, the
+    /// source's assets/ (and otherwise that share/tarvelo, which AssetFolderProblem reports).
     static const std::string& AssetDir();
     static void SetAssetDir(std::string dir);
-    /// The game's folder of generated assets (art/ as PNG, sounds/ as WAV); searched first.
+    /// The game's folder of generated assets (art/ as PNG, sounds/); searched first. $TARVELO_GENERATED
+    /// when set, else $TARVELO_ASSETS when that holds sounds/; else the build's generated/ for a
+    /// program inside the build tree, or the installed share/tarvelo beside the program's folder.
     static const std::string& GeneratedDir();
     static void SetGeneratedDir(std::string dir);
 
@@ -34,6 +39,9 @@ public:
     /// sprite or sound the earlier folders lack is looked up there (a test bed's scenes and art,
     /// from its static initialiser). Adding a folder again does nothing.
     static void AddAssetRoot(std::string assetDir, std::string generatedDir);
+    /// Why the game cannot start from its asset folders ("" when AssetDir() holds scenes/ and
+    /// GeneratedDir() holds art/ and sounds/): names the folder searched and the variable to set.
+    static std::string AssetFolderProblem();
     /// The asset folders in search order, AssetDir() first.
     static std::vector<std::string> AssetRoots();
     /// The first asset folder's path of a file ("scenes/a.json"); AssetDir()'s when none has it.

@@ -196,7 +196,8 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string tracePath, wavPath;
     fs::path assets = TARVELO_ASSET_DIR;
-    fs::path sounds = fs::path(TARVELO_GENERATED_DIR) / "sounds";
+    // The clips' WAV masters (the game plays them encoded as Ogg Vorbis from generated/sounds).
+    fs::path sounds = TARVELO_SOUND_MASTERS_DIR;
     double tail = 2.0;
     std::vector<std::pair<std::string, float>> tried;
     for (int i = 1; i < argc; ++i) {

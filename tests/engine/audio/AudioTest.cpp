@@ -113,6 +113,39 @@ TEST_F(AudioTest, AClipReadsItsLengthFromItsFileAndAMissingOneIsRefusedByName) {
     }
 }
 
+// The game's own clips are Ogg Vorbis: each one's length, read from the file without decoding,
+// is the length the sound tool rendered (clips.txt), to the frame; a file that only looks like
+// Ogg is refused by name.
+TEST(AudioClipFiles, TheGameClipsAreOggVorbisOfTheirRenderedLength) {
+    const std::string previous = engine::SceneLoader::GeneratedDir();
+    engine::SceneLoader::SetGeneratedDir(TARVELO_GENERATED_DIR);
+    std::ifstream list(std::string(TARVELO_GENERATED_DIR) + "/sounds/clips.txt");
+    ASSERT_TRUE(list) << "no clips.txt under " << TARVELO_GENERATED_DIR;
+    std::string name, kind;
+    double seconds = 0.0;
+    int clips = 0;
+    while (list >> name >> seconds >> kind) {
+        std::string error;
+        const engine::AudioClip* clip = engine::AudioClip::Find(name, error);
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_EQ(std::filesystem::path(clip->Path()).extension(), ".ogg") << name;
+        EXPECT_NEAR(clip->Length(), seconds, 0.0006) << name;
+        EXPECT_EQ(clip->SampleRate(), 44100) << name;
+        EXPECT_EQ(clip->Channels(), seconds > 20 ? 2 : 1) << name;  // the music is stereo, the rest mono
+        ++clips;
+    }
+    EXPECT_GT(clips, 10);
+
+    const std::string dir = testing_support::TempDir("oggclips");
+    std::filesystem::create_directories(dir + "/sounds");
+    std::ofstream(dir + "/sounds/fake.ogg") << "OggS but nothing after it, not a Vorbis stream at all";
+    engine::SceneLoader::SetGeneratedDir(dir);
+    std::string error;
+    EXPECT_EQ(engine::AudioClip::Find("fake", error), nullptr);
+    EXPECT_NE(error.find("fake.ogg: not an Ogg Vorbis stream"), std::string::npos) << error;
+    engine::SceneLoader::SetGeneratedDir(previous);
+}
+
 TEST_F(AudioTest, OneShotsOverlapAndEachSoundsForItsClipsLength) {
     engine::AudioSource* sfx = Source("Sounds", "sfx");
     const engine::AudioClip* beep = SoundFolder::Clip("beep");  // 0.5 s: 30 frames

@@ -1,10 +1,10 @@
 // The wheel's sound button: it mutes and unmutes, shows the state whoever changed it (the M key
-// too), keeps the choice in the store, and the next run of the game starts with it.
+// too), keeps the choice in the settings, and the next run of the game starts with it.
 #include <fstream>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/data/KeyValueStore.h"
+#include "engine/data/Settings.h"
 #include "engine/platform/AudioHook.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -28,7 +28,7 @@ protected:
     }
     bool Press() { return Find(kButton)->FindComponent<engine::Button>()->Click(); }
     const std::string& Picture() { return Find(kButton)->FindComponent<engine::Image>()->sprite; }
-    static std::string Stored() { return ReadText(engine::KeyValueStore::FilePath()); }
+    static std::string Stored() { return ReadText(engine::Settings::FilePath()); }
 };
 
 TEST_F(SoundSwitchTest, ThePressMutesShowsItAndIsSavedAndTheMKeyAgrees) {
@@ -70,10 +70,10 @@ TEST(SoundSwitchRuns, TheChoiceIsRememberedAcrossRuns) {
     std::string out;
     ASSERT_EQ(RunGame(run, out), 0) << out;
     EXPECT_NE(ReadText(dir + "/log.txt").find("30 SoundSwitch: sound off"), std::string::npos) << ReadText(dir + "/log.txt");
-    EXPECT_EQ(ReadText(dir + "/data/store.txt"), "SoundOn 0\n");
+    EXPECT_EQ(ReadText(dir + "/data/settings.txt"), "SoundOn 0\n");
     ASSERT_EQ(RunGame(run, out), 0) << out;
     EXPECT_NE(ReadText(dir + "/log.txt").find("30 SoundSwitch: sound on"), std::string::npos) << ReadText(dir + "/log.txt");
-    EXPECT_EQ(ReadText(dir + "/data/store.txt"), "SoundOn 1\n");
+    EXPECT_EQ(ReadText(dir + "/data/settings.txt"), "SoundOn 1\n");
 }
 
 }  // namespace
