@@ -22,10 +22,10 @@ highp float Hash(highp vec2 p) {
     return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
 }
 
-float Noise(highp vec2 p) {
+highp float Noise(highp vec2 p) {
     highp vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 s = f * f * (3.0 - 2.0 * f);
+    highp vec2 f = fract(p);
+    highp vec2 s = f * f * (3.0 - 2.0 * f);
     float a = Hash(i);
     float b = Hash(i + vec2(1.0, 0.0));
     float c = Hash(i + vec2(0.0, 1.0));
@@ -34,9 +34,14 @@ float Noise(highp vec2 p) {
 }
 
 void main() {
+    // No offset: the picture exactly as it was (and no noise to pay for).
+    if (_PixelOffset * _NoiseScale == 0.0) {
+        fragColor = texture(_MainTex, v_uv);
+        return;
+    }
     highp float t = _Time.y * _NoiseSpeed;
     // The view is taller than wide: the noise keeps round blobs.
     highp vec2 p = vec2(v_uv.x, v_uv.y * 1.78) * (6.0 * _NoiseFrecuency);
-    vec2 push = vec2(Noise(p + vec2(t, 0.37 * t)), Noise(p + vec2(17.3 - 0.61 * t, 4.1 + t)));
+    highp vec2 push = vec2(Noise(p + vec2(t, 0.37 * t)), Noise(p + vec2(17.3 - 0.61 * t, 4.1 + t)));
     fragColor = texture(_MainTex, v_uv + push * (_PixelOffset * _NoiseScale));
 }
