@@ -20,7 +20,17 @@ void main() {
     // From the source, above the view's top a little left of centre, in view-height units.
     float aspect = _ScreenParams.x / _ScreenParams.y;
     vec2 d = vec2((v_uv.x - 0.35) * aspect, 1.25 - v_uv.y);
-    float angle = atan(d.x, d.y);
+    // Lines through the source keep d.x / d.y: it stands in for the angle (no atan, which
+    // costs a software rasterizer dearly), d.y being at least 0.25.
+    float angle = d.x / d.y;
+    float cone = 1.0 - smoothstep(0.25, 0.95, abs(angle));
+    float fade = clamp(1.0 - length(d) / 1.35, 0.0, 1.0);
+    // Outside the cone, below the fade or at no brightness the picture stays as it was (and
+    // a software rasterizer skips the sines for whole blocks of pixels).
+    if (cone * fade * _Brightness <= 0.0) {
+        fragColor = picture;
+        return;
+    }
     // Shafts: a few sines over the angle, each drifting at its own pace, kept to their crests.
     highp float t = _iTime;
     float shafts = 0.5 + 0.5 * sin(angle * 23.0 + t * 0.9);
@@ -28,8 +38,6 @@ void main() {
     shafts += 0.35 * (0.5 + 0.5 * sin(angle * 13.0 + t * 0.35 + 4.0));
     shafts = smoothstep(0.35, 1.1, shafts);
     // Only in a cone below the source, and fading with the distance down the view.
-    float cone = 1.0 - smoothstep(0.25, 0.75, abs(angle));
-    float fade = clamp(1.0 - length(d) / 1.35, 0.0, 1.0);
     float rays = shafts * cone * fade * fade * 0.55;
     fragColor = vec4(picture.rgb + kLight * (rays * _Brightness), picture.a);
 }
