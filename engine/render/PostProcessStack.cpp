@@ -23,6 +23,14 @@ PostProcessEffectRendererBase* PostProcessStack::EffectRenderer(size_t i) const 
     return i < renderers_.size() ? renderers_[i].get() : nullptr;
 }
 
+bool PostProcessStack::DrawsThisFrame() const {
+    if (!passes.empty()) return true;
+    for (const auto& e : effects) {
+        if (e && e->enabled) return true;
+    }
+    return false;
+}
+
 void PostProcessStack::RenderEffects(PostProcessCommandList& list, PostProcessEvent event) {
     for (size_t i = 0; i < effects.size(); ++i) {
         PostProcessEffectSettings* settings = effects[i].get();

@@ -23,6 +23,8 @@ public:
     std::vector<std::unique_ptr<PostProcessEffectSettings>> effects;
 
     void RenderImage(ImageEffectContext& ctx) override;
+    /// False with no pass and every effect switched off.
+    bool DrawsThisFrame() const override;
     /// The renderer of effects[i], made at its first frame; nullptr before (tests).
     PostProcessEffectRendererBase* EffectRenderer(size_t i) const;
 
