@@ -12,7 +12,7 @@
 # A layer without sources yet is an interface library: its include root and its links, no archive.
 #
 # tarvelo_game(NAME) is a minigame under games/NAME: a layer over the shell, the whac-a-mole base
-# game, the framework and the engine, listed in the global property TARVELO_GAMES for the runner.
+# game, the framework, the screen effects (its scenes name them) and the engine, listed in the global property TARVELO_GAMES for the runner.
 # Games never link each other.
 
 function(tarvelo_layer name)
@@ -50,7 +50,7 @@ function(tarvelo_game name)
   if(NOT parent STREQUAL "${CMAKE_SOURCE_DIR}/games")
     message(FATAL_ERROR "tarvelo_game(${name}): a minigame lives in games/${name}/")
   endif()
-  tarvelo_layer(${name} LINKS tarvelo_shell tarvelo_whacamole tarvelo_framework tarvelo_engine)
+  tarvelo_layer(${name} LINKS tarvelo_shell tarvelo_whacamole tarvelo_framework tarvelo_effects tarvelo_engine)
   set_property(GLOBAL APPEND PROPERTY TARVELO_GAMES tarvelo_${name})
 endfunction()
 

@@ -31,6 +31,9 @@ public:
     virtual ~IImageEffect() = default;
     /// Called once a frame while the component is active and enabled.
     virtual void RenderImage(ImageEffectContext& ctx) = 0;
+    /// False when it would ask for no pass this frame: without any effect that draws, the
+    /// picture goes straight into the window, as if there were none.
+    virtual bool DrawsThisFrame() const { return true; }
 };
 
 }  // namespace engine

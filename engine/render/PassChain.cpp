@@ -39,6 +39,12 @@ bool PassChain::Finish() {
 void PassChain::Run(bool intoWindow) {
     hasPending_ = false;
     const RenderTarget& source = device_->Target(image_);
+    // A material whose shader is missing or does not build copies the picture unchanged
+    // (the cache says why once), so the next image is never left unwritten.
+    if (!device_->Shaders().Get(pending_.shader.name)) {
+        copy_.shader = ShaderName("Copy");
+        pending_ = copy_;
+    }
     if (intoWindow) {
         device_->BeginWindow(view_, width_, height_);
         device_->Blit(source.Color(), pending_);

@@ -10,7 +10,8 @@ struct Texture;
 /// One frame's full-screen passes over the camera's picture, ping-ponging between the two
 /// offscreen images. Each pass is drawn when the next one is asked for (or at the end), so
 /// that in a window the last pass draws straight into the window: software GL pays dearly
-/// for every extra full-screen copy. A pass draws with its material as it was when asked.
+/// for every extra full-screen copy. A pass draws with its material as it was when asked (a snapshot: the
+/// material may change at once for the next pass); a pass whose shader cannot be used copies.
 class PassChain {
 public:
     /// Starts a frame: the picture is in offscreen image `image`; toWindow sends the last
@@ -32,6 +33,7 @@ private:
 
     RenderDevice* device_ = nullptr;
     Material pending_;  // kept between frames: copying a material into it reuses its storage
+    Material copy_;     // the plain copy standing in for a pass that cannot draw
     bool hasPending_ = false;
     bool toWindow_ = false;
     ViewRect view_{};

@@ -9,17 +9,55 @@ void CheckPasses(const PostProcessStack& s, ValidationReport& r) {
     for (size_t i = 0; i < s.passes.size(); ++i) {
         if (!s.passes[i]) r.Fail("passes", "item " + std::to_string(i) + ": a pass needs a material");
     }
+    for (size_t i = 0; i < s.effects.size(); ++i) {
+        if (!s.effects[i]) r.Fail("effects", "item " + std::to_string(i) + ": an effect needs settings");
+    }
 }
 }  // namespace
 
 void PostProcessStack::Describe(TypeBuilder<PostProcessStack>& b) {
-    b.Field("passes", &PostProcessStack::passes).Validate(&CheckPasses);
+    b.Field("passes", &PostProcessStack::passes).Field("effects", &PostProcessStack::effects).Validate(&CheckPasses);
+}
+
+PostProcessEffectRendererBase* PostProcessStack::EffectRenderer(size_t i) const {
+    return i < renderers_.size() ? renderers_[i].get() : nullptr;
+}
+
+bool PostProcessStack::DrawsThisFrame() const {
+    if (!passes.empty()) return true;
+    for (const auto& e : effects) {
+        if (e && e->enabled) return true;
+    }
+    return false;
+}
+
+void PostProcessStack::RenderEffects(PostProcessCommandList& list, PostProcessEvent event) {
+    for (size_t i = 0; i < effects.size(); ++i) {
+        PostProcessEffectSettings* settings = effects[i].get();
+        if (!settings || !settings->enabled) continue;
+        const PostProcessEffectInfo* info = PostProcessEffects::Find(std::type_index(typeid(*settings)));
+        if (!info || info->event != event) continue;
+        if (!renderers_[i]) {
+            renderers_[i] = info->createRenderer();
+            renderers_[i]->SetSettings(*settings);
+        }
+        PostProcessRenderContext context{list};
+        renderers_[i]->Render(context);
+    }
 }
 
 void PostProcessStack::RenderImage(ImageEffectContext& ctx) {
+    // Settings set again from data (a template's "set") get fresh renderers.
+    if (renderers_.size() != effects.size()) {
+        renderers_.clear();
+        renderers_.resize(effects.size());
+    }
+    PostProcessCommandList list(ctx);
+    RenderEffects(list, PostProcessEvent::BeforeStack);
     for (const Material* m : passes) {
         if (m) ctx.Blit(*m);
     }
+    RenderEffects(list, PostProcessEvent::AfterStack);
 }
 
 }  // namespace engine

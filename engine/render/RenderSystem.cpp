@@ -202,7 +202,8 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
     bool hasEffects = false;
     if (camera) {
         for (const auto& c : camera->GetObject().Components()) {
-            if (dynamic_cast<IImageEffect*>(c.get()) && c->IsOnAndEnabled()) {
+            const auto* effect = dynamic_cast<const IImageEffect*>(c.get());
+            if (effect && c->IsOnAndEnabled() && effect->DrawsThisFrame()) {
                 hasEffects = true;
                 break;
             }
