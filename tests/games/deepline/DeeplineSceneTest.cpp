@@ -106,5 +106,23 @@ TEST(DeeplineSceneTest, AHazardEndsTheDiveOnce) {
     EXPECT_TRUE(FramesOf(r.trace, " trigger Win WinCondition").empty());
 }
 
+TEST(DeeplineSceneTest, TheWheelsDeeplineCardStartsADive) {
+    const std::string dir = TempDir("deepline-wheel");
+    std::ofstream(dir + "/script.json") << "[{\"frame\": 60, \"key\": \"Right\"},"
+                                           " {\"frame\": 150, \"click\": \"Menu/Cards/Deepline\"},"
+                                           " {\"frame\": 220, \"click\": \"Menu/Cards/Deepline/Panel/PlayButton\"}]";
+    std::string out;
+    ASSERT_EQ(RunGame("--headless --scene 0_main_scene --frames 420 --data-dir " + dir + " --script " + dir +
+                          "/script.json --log " + dir + "/log.txt --trace " + dir + "/trace.txt",
+                      out),
+              0)
+        << out;
+    const std::string trace = ReadText(dir + "/trace.txt");
+    const std::string log = ReadText(dir + "/log.txt");
+    EXPECT_EQ(FramesOf(trace, " scene Deepline").size(), 1u) << trace;
+    EXPECT_EQ(log.find("coming soon"), std::string::npos) << log;
+    EXPECT_FALSE(FramesOf(trace, " trigger HUD StartTutorial").empty()) << "the dive opens on its tutorial";
+}
+
 }  // namespace
 }  // namespace deepline_test
