@@ -36,14 +36,17 @@ void PlaySFX(SoundEnumSFX sound) {
 
 void Enemy::Describe(engine::TypeBuilder<Enemy>& b) { (void)b; }
 
-void Enemy::OnEnable() {
+// Copies go in and out of their pool all through a dive: the subscription lives with the component
+// (a change of an event's list allocates), and a hazard that is off ignores the game over.
+void Enemy::OnCreate() {
     Kestro::GameManager::gameOverEvent.Subscribe(Kestro::GameManager::GameManagerEvent::Bind<&Enemy::GameOverEvent>(this));
-    mytranslate = engine::Ref<TranslateSceneObject>(FindComponent<TranslateSceneObject>());
 }
 
-void Enemy::OnDisable() {
+void Enemy::OnDestroy() {
     Kestro::GameManager::gameOverEvent.Unsubscribe(Kestro::GameManager::GameManagerEvent::Bind<&Enemy::GameOverEvent>(this));
 }
+
+void Enemy::OnEnable() { mytranslate = engine::Ref<TranslateSceneObject>(FindComponent<TranslateSceneObject>()); }
 
 TranslateSceneObject* Enemy::Mover() {
     if (!mytranslate) mytranslate = engine::Ref<TranslateSceneObject>(FindComponent<TranslateSceneObject>());
@@ -57,6 +60,7 @@ void Enemy::OnContactBegin(const engine::ContactInfo& contact) {
 }
 
 void Enemy::GameOverEvent() {
+    if (!IsOnAndEnabled()) return;
     if (TranslateSceneObject* m = Mover()) m->canMove = false;
 }
 

@@ -41,8 +41,9 @@ public:
     static void Describe(engine::TypeBuilder<Enemy>& b);
 
 protected:
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
-    void OnDisable() override;
     void OnFirstFrame() override;
     void OnContactBegin(const engine::ContactInfo& contact) override;
     /// The "Breach" reversal (bombs and jellyfish) and the return at "StopEnemies".

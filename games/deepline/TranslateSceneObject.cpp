@@ -36,8 +36,10 @@ void TranslateSceneObject::Subscribe(bool on) {
     toggle(Tarvelo::Common::HUD::pauseEvent, engine::Delegate<void()>::Bind<&TranslateSceneObject::PauseEvent>(this));
 }
 
-void TranslateSceneObject::OnEnable() { Subscribe(true); }
-void TranslateSceneObject::OnDisable() { Subscribe(false); }
+// Pooled hazards are switched on and off all through a dive: the subscriptions live with the
+// component (a change of an event's list allocates), and a mover that is off ignores the events.
+void TranslateSceneObject::OnCreate() { Subscribe(true); }
+void TranslateSceneObject::OnDestroy() { Subscribe(false); }
 
 void TranslateSceneObject::OnFirstFrame() {
     currentSpeed = 0.0f;
@@ -57,6 +59,7 @@ void TranslateSceneObject::ChangePosition() {
 }
 
 void TranslateSceneObject::GameOverEvent() {
+    if (!IsOnAndEnabled()) return;
     neverMove = true;
     canMove = false;
 }

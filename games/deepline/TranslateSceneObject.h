@@ -13,7 +13,7 @@ namespace Tarvelo::Deepline {
 /// Speeds are world units per frame; from 0 the speed grows by `deltaSpeed` a frame up to the
 /// target copied from `speed` before the first frame. The three world segments carry one each, and
 /// so does every hazard. Nothing moves while the time scale is 0 (a paused game), and the pause
-/// leaves `canMove` as it is. Game over stops it for good.
+/// leaves `canMove` as it is. Game over stops it for good (a mover that is off at that moment does not hear it).
 class TranslateSceneObject : public engine::Component {
 public:
     /// Reports an object by its name (raised by DisabledSceneObject, from animations).
@@ -44,8 +44,8 @@ public:
     static void Describe(engine::TypeBuilder<TranslateSceneObject>& b);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnFirstFrame() override;
     void OnUpdate() override;
 

@@ -64,8 +64,11 @@ void World::OnTriggerBegin(const engine::ContactInfo& contact) {
 
 void FinishPool::Describe(engine::TypeBuilder<FinishPool>& b) { (void)b; }
 
+void FinishPool::OnCreate() { line.reserve(64); }
+
 void FinishPool::OnTriggerBegin(const engine::ContactInfo& contact) {
-    engine::Log::Write("entro a " + contact.OtherName());
+    line.assign("entro a ").append(contact.OtherName());
+    engine::Log::Write(line);
 }
 
 void TriggerScript::Describe(engine::TypeBuilder<TriggerScript>& b) { (void)b; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -46,7 +47,11 @@ public:
     static void Describe(engine::TypeBuilder<FinishPool>& b);
 
 protected:
+    void OnCreate() override;
     void OnTriggerBegin(const engine::ContactInfo& contact) override;
+
+private:
+    std::string line;  // reused, so a report allocates nothing once warm
 };
 
 /// A marker on trigger objects; no behaviour.
