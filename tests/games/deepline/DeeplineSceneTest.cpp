@@ -124,5 +124,23 @@ TEST(DeeplineSceneTest, TheWheelsDeeplineCardStartsADive) {
     EXPECT_FALSE(FramesOf(trace, " trigger HUD StartTutorial").empty()) << "the dive opens on its tutorial";
 }
 
+TEST(DeeplineSceneTest, TwentyMonkeysFindTheGamePausedExactlyWhileAPauseMenuOrTutorialPanelShows) {
+    // Each run checks between every two frames that the time scale is 0 exactly while the HUD's pause
+    // menu or tutorial panel shows; a failure ends the run with status 1, the frame and the seed.
+    const std::string dir = TempDir("deepline-monkeys");
+    for (int seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::string out;
+        EXPECT_EQ(RunGame("--headless --scene Deepline --seed " + std::to_string(seed) + " --monkey 20 --frames 6000 --data-dir " +
+                              dir + " --log " + dir + "/log.txt",
+                          out),
+                  0)
+            << out;
+        const std::string log = ReadText(dir + "/log.txt");
+        EXPECT_TRUE(FramesOf(log, "monkey check failed").empty()) << log;
+        EXPECT_TRUE(FramesOf(log, "exception").empty()) << log;
+    }
+}
+
 }  // namespace
 }  // namespace deepline_test
