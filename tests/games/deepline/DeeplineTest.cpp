@@ -13,7 +13,9 @@
 #include "engine/physics/Body2D.h"
 #include "engine/physics/BoxShape2D.h"
 #include "engine/time/Time.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
+#include "framework/spawning/Pool.h"
 #include "framework/GameManager.h"
 #include "framework/input/StandardInput.h"
 #include "games/deepline/Character.h"
@@ -358,6 +360,46 @@ TEST_F(DeeplineTest, TheManagerEndsOnceAndCountsTheDistance) {
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(losses, 0);
     Kestro::GameManager::gameOverEvent.Unsubscribe(engine::Delegate<void()>::Bind<&Counter::Hit>(&counter));
+}
+
+TEST_F(DeeplineTest, AnExhaustedPoolSkipsTheSpawnAndTheAscentRulesHold) {
+    std::string error;
+    const engine::ObjectTemplate* fish = engine::SceneLoader::Template("DeeplineFish", error);
+    ASSERT_NE(fish, nullptr) << error;
+    engine::Object* poolObject = World().CreateObject("Fish pool");
+    poolObject->Switch(false);
+    auto* pool = poolObject->AttachComponent<Kestro::Utilities::Spawning::Pool>();
+    pool->objectTemplate = fish;
+    pool->initialObjects = 1;
+    pool->canSpawn = false;
+    poolObject->Switch(true);
+    engine::Object* point = World().CreateObject("Spawn");
+    point->SetPosition({2.0f, -4.0f, 0.0f});
+    auto* g = World().CreateObject("Manager")->AttachComponent<D::GameManager>();
+    g->fishPool = engine::Ref<Kestro::Utilities::Spawning::Pool>(pool);
+    g->submarineStartposition.push_back(engine::Ref<engine::Object>(point));
+    engine::Log::ClearCaptured();
+    g->JellyfishEvent(0);  // one fish: the pool's only copy
+    g->BombEvent(0);       // another fish: none left
+    bool skipped = false;
+    for (const std::string& l : engine::Log::Captured()) skipped = skipped || l.find("Deepline: no free fish in its pool") != std::string::npos;
+    EXPECT_TRUE(skipped);
+    Frames(2);
+
+    // Leaving the crank zone in the descent does not stop the lap count; reaching it in the ascent
+    // neither stops the world nor starts a count.
+    g->IsOnCrankZone();
+    EXPECT_TRUE(g->InFinalZone());
+    g->IsOffCrackZone();
+    EXPECT_TRUE(g->InFinalZone()) << "a swipe out of the crank zone in the descent changes nothing";
+    g->ChangeDirection();
+    g->IsOnCrankZoneStopWorld();
+    EXPECT_FALSE(g->InCrankZone()) << "ignored in the ascent";
+    g->IsOffCrackZone();
+    EXPECT_FALSE(g->InFinalZone());
+    g->IsOnCrank();
+    Frames(70);
+    EXPECT_FLOAT_EQ(g->LapsInCrank(), 0.0f) << "the crank reached in the ascent counts nothing";
 }
 
 }  // namespace
