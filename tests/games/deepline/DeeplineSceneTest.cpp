@@ -96,10 +96,17 @@ TEST(DeeplineSceneTest, ADiveDownToTheCrankAndBackUpWinsOnce) {
 }
 
 TEST(DeeplineSceneTest, AHazardEndsTheDiveOnce) {
-    // Nobody swims: the first jellyfish rises into him.
-    const DiveRun r = Dive("deepline-loss", 5, "[{\"frame\": 30, \"click\": \"HUD/Tutorial/PlayButton\"}]", 900);
+    // The pause menu's restart (the manager's own operation) reloads the scene at the end of that frame,
+    // un-paused; then nobody swims, and the first jellyfish rises into him.
+    const DiveRun r = Dive("deepline-loss", 5,
+                           "[{\"frame\": 30, \"click\": \"HUD/Tutorial/PlayButton\"}, {\"frame\": 120, \"key\": \"Escape\"},"
+                           " {\"frame\": 140, \"click\": \"HUD/PauseMenu/RestartButton\"},"
+                           " {\"frame\": 180, \"click\": \"HUD/Tutorial/PlayButton\"}]",
+                           900);
+    EXPECT_EQ(FramesOf(r.trace, " scene Deepline"), (std::vector<long>{1, 140})) << r.trace;
     const std::vector<long> lost = FramesExactly(r.log, "Perdiste");
     ASSERT_EQ(lost.size(), 1u) << r.log;
+    EXPECT_GT(lost[0], 180);
     EXPECT_EQ(FramesOf(r.trace, " sound sfx electric3").size(), 1u) << r.trace;
     EXPECT_EQ(FramesOf(r.trace, " sound ui fd1").size(), 1u);
     EXPECT_EQ(FramesOf(r.trace, " trigger HUD Down").size(), 1u);
