@@ -402,6 +402,8 @@ void GameManager::InstanceNewFish() {
 
 engine::Routine GameManager::InCrack() {
     for (;;) {
+        // A dive that ended on the crank does not turn into the ascent.
+        if (ended) co_return;
         if (lapsInCrank >= kLaps) {
             if (!toUp) ChangeDirection();
             co_return;
