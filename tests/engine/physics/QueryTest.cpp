@@ -129,3 +129,33 @@ TEST_F(PhysicsQueries, ScreenRaysPickThe3DColliderUnderCornersAndCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sprite turned to face the other way is mirrored in x, and some set the depth scale to 0: the shape
+// keeps its size and place, and is met by queries and triggers as before.
+TEST_F(PhysicsQueries, AMirroredShapeWithAFlatDepthScaleKeepsItsSizeAndContacts) {
+    const struct {
+        Vec3 scale;
+    } cases[] = {{{-0.5f, 0.5f, 0.0f}}, {{0.5f, 0.5f, 0.0f}}, {{-0.5f, 0.5f, 1.0f}}};
+    for (const auto& c : cases) {
+        Object* sub = Make("Submarine", {1, 0, 0});
+        sub->SetLocalScale(c.scale);
+        Body(sub, engine::BodyKind::Kinematic);
+        Box(sub, {2, 2});
+        Object* zone = Make("Zone", {1.4f, 0, 0});
+        Box(zone, {0.2f, 0.2f}, true);
+        zone->AttachComponent<physics_test::ContactProbe>();
+        sub->Switch(true);
+        zone->Switch(true);
+        Frames(2);
+        ASSERT_NE(Physics2D::OverlapPoint({1.45f, 0.45f}), nullptr) << c.scale.x << " " << c.scale.z;
+        EXPECT_EQ(&Physics2D::OverlapPoint({1.45f, 0.45f})->GetObject(), sub);
+        EXPECT_EQ(Physics2D::OverlapPoint({1.55f, 0}), nullptr) << "half a unit each side (2 units at scale 0.5), no more";
+        EXPECT_FALSE(physics_test::ContactProbe::Heard().empty()) << "the trigger inside it hears it";
+        physics_test::ContactProbe::Heard().clear();
+        World().Clear();
+    }
+}
+
+}  // namespace

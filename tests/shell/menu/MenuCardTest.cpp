@@ -132,23 +132,23 @@ TEST_F(MenuCardTest, AGameStillToComeSaysComingSoonAndTheMenuGoesOn) {
 
 TEST_F(MenuCardTest, ACardStillToComeSaysSoUpFrontAndAtItsPress) {
     BootWheel();
-    TurnTo(2);
+    TurnTo(1);
     Frames(1);
-    GameImage& card = Card("Deepline");
-    EXPECT_TRUE(Find("Menu/Cards/Deepline/Ribbon")->IsOn());
+    GameImage& card = Card("Tankrush");
+    EXPECT_TRUE(Find("Menu/Cards/Tankrush/Ribbon")->IsOn());
     EXPECT_FALSE(card.comingSoon->SwitchedOn());
     engine::Trace::ClearCaptured();
-    ASSERT_TRUE(Press("Menu/Cards/Deepline"));  // no play button to look for: the press itself answers
-    EXPECT_TRUE(Logged("GameImage Menu/Cards/Deepline: no scene \"Deepline\" yet; coming soon"));
+    ASSERT_TRUE(Press("Menu/Cards/Tankrush"));  // no play button to look for: the press itself answers
+    EXPECT_TRUE(Logged("GameImage Menu/Cards/Tankrush: no scene \"Tankrush\" yet; coming soon"));
     EXPECT_TRUE(card.comingSoon->SwitchedOn());
     Frames(60);
     EXPECT_TRUE(card.panel->SwitchedOn()) << "the panel still tells what the game will be";
     EXPECT_FLOAT_EQ(card.mytext->color.a, 1.0f);
-    EXPECT_FALSE(Find("Menu/Cards/Deepline/Panel/PlayButton")->IsOn());
+    EXPECT_FALSE(Find("Menu/Cards/Tankrush/Panel/PlayButton")->IsOn());
     EXPECT_EQ(Count("trigger Transition init"), 0);
     TurnTo(0);
-    TurnTo(2);  // back again: the ribbon is there before any press, the badge is not
-    EXPECT_TRUE(Find("Menu/Cards/Deepline/Ribbon")->IsOn());
+    TurnTo(1);  // back again: the ribbon is there before any press, the badge is not
+    EXPECT_TRUE(Find("Menu/Cards/Tankrush/Ribbon")->IsOn());
     EXPECT_FALSE(card.comingSoon->SwitchedOn());
 }
 
