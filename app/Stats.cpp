@@ -27,6 +27,27 @@ void Stats::Record(double seconds, uint64_t allocations) {
     allocations_.push_back(allocations);
 }
 
+void Stats::RecordRender(double seconds, double waited) {
+    render_.push_back(seconds);
+    waited_.push_back(waited);
+}
+
+void Stats::PrintRender(double textureMbInUse, double textureMbPeak) const {
+    auto quantiles = [](std::vector<double> v, double& median, double& p99, double& max) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        median = n ? v[(n - 1) / 2] : 0.0;
+        p99 = n ? v[std::min(n - 1, static_cast<size_t>(0.99 * static_cast<double>(n - 1)))] : 0.0;
+        max = n ? v.back() : 0.0;
+    };
+    double median = 0, p99 = 0, max = 0, waitMedian = 0, waitP99 = 0, waitMax = 0;
+    quantiles(render_, median, p99, max);
+    quantiles(waited_, waitMedian, waitP99, waitMax);
+    std::printf("stats: render per frame (%zu drawn): median %.2f ms, p99 %.2f ms, max %.2f ms; waiting for the GPU: median %.2f ms, p99 %.2f ms\n",
+                render_.size(), median * 1e3, p99 * 1e3, max * 1e3, waitMedian * 1e3, waitP99 * 1e3);
+    std::printf("stats: texture memory: in use %.1f MB, peak %.1f MB\n", textureMbInUse, textureMbPeak);
+}
+
 void Stats::Print(int64_t warmupFrames) const {
     const size_t n = times_.size();
     std::vector<double> sorted = times_;

@@ -8,6 +8,10 @@ public:
     static uint64_t Allocations();
     /// Records one frame: its simulation time and the allocations made during it.
     void Record(double seconds, uint64_t allocations);
+    /// Records one drawn frame's render time (a window run's render step) and its wait for the GPU.
+    void RecordRender(double seconds, double waited);
+    /// A window run's render time per drawn frame and its textures' memory (now and at the peak).
+    void PrintRender(double textureMbInUse, double textureMbPeak) const;
     /// Prints the figures to standard output; steady play starts after `warmupFrames`.
     void Print(int64_t warmupFrames) const;
     /// A window run's pacing: frames run and drawn in `seconds` of real time, frames dropped.
@@ -22,4 +26,6 @@ public:
 private:
     std::vector<double> times_;
     std::vector<uint64_t> allocations_;
+    std::vector<double> render_;
+    std::vector<double> waited_;
 };

@@ -115,6 +115,7 @@ void RenderSystem::DrawingSize(int& width, int& height) const {
 bool RenderSystem::DrawNow(std::string& error) {
     if (!EnsureDevice(error)) return false;
     window_->MakeCurrent();
+    device_->WaitForFrameSlot();
     device_->Textures().UploadReady();
     int width = 0;
     int height = 0;
@@ -138,8 +139,11 @@ void RenderSystem::Render() {
     for (const auto& s : config_.screenshots) shotDue = shotDue || s.first == frame;
     const IEngine* engine = IEngine::Current();
     const bool shown = !config_.headless && (!engine || engine->DrawsThisFrame());
+    lastRenderSeconds_ = 0.0;
+    lastFrameWait_ = 0.0;
     if (!shown && !shotDue) return;
 
+    const auto started = std::chrono::steady_clock::now();
     std::string error;
     if (!DrawNow(error)) {
         for (const auto& s : config_.screenshots) {
@@ -164,6 +168,9 @@ void RenderSystem::Render() {
         Present(lastImage_, lastView_, lastWidth_, lastHeight_);
         if (!firstPresent_) firstPresent_ = std::chrono::steady_clock::now();
     }
+    device_->EndFrame();
+    lastFrameWait_ = device_->LastFrameWait();
+    lastRenderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 bool RenderSystem::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {

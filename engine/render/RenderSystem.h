@@ -45,6 +45,11 @@ public:
     uint64_t TextRasterizations() const { return painter_.Text().Rasterizations(); }
     /// When the first frame was presented in the window (the steady clock), empty before.
     std::optional<std::chrono::steady_clock::time_point> FirstPresent() const { return firstPresent_; }
+    /// Seconds the last drawn frame took on this thread: waiting for the frame before last
+    /// (see RenderDevice::WaitForFrameSlot), drawing, screenshots and presenting; 0 for a
+    /// frame not drawn. `LastFrameWait` is the part spent waiting.
+    double LastRenderSeconds() const { return lastRenderSeconds_; }
+    double LastFrameWait() const { return lastFrameWait_; }
     /// Screenshots asked for that could not be drawn or saved (each also logged as an error).
     int ScreenshotsFailed() const { return screenshotsFailed_; }
 
@@ -81,6 +86,8 @@ private:
     ViewRect lastView_{};
     int lastWidth_ = 0;
     int lastHeight_ = 0;
+    double lastRenderSeconds_ = 0.0;
+    double lastFrameWait_ = 0.0;
     int lastDrawCalls_ = 0;
     int lastQuads_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
+
 #include "engine/data/Log.h"
 
 namespace engine {
@@ -115,12 +117,40 @@ void RenderDevice::Release() {
         GLuint s[5] = {samplers_[0], samplers_[1], samplers_[2], samplers_[3], samplers_[4]};
         glDeleteSamplers(5, s);
     }
+    for (void*& f : fences_) {
+        if (f) glDeleteSync(static_cast<GLsync>(f));
+        f = nullptr;
+    }
     copyMaterial_.reset();
     vao_ = vbo_ = ibo_ = 0;
     samplers_ = {};
     defaultMaterial_.reset();
     vertices_.clear();
     ready_ = false;
+}
+
+void RenderDevice::WaitForFrameSlot() {
+    lastWait_ = 0.0;
+    void*& older = fences_[static_cast<size_t>(frame_ & 1)];
+    if (!older) return;
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto sync = static_cast<GLsync>(older);
+    // A second at a time; a GPU that has not finished in ten is given up on (and logged)
+    // rather than waited for without end.
+    constexpr GLuint64 kSecond = 1000000000ull;
+    GLenum r = glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    for (int i = 1; i < 10 && r == GL_TIMEOUT_EXPIRED; ++i) r = glClientWaitSync(sync, 0, kSecond);
+    if (r == GL_TIMEOUT_EXPIRED || r == GL_WAIT_FAILED) Log::Error("render: the GPU has not finished a frame in 10 s");
+    glDeleteSync(sync);
+    older = nullptr;
+    lastWait_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void RenderDevice::EndFrame() {
+    void*& slot = fences_[static_cast<size_t>(frame_ & 1)];
+    if (slot) glDeleteSync(static_cast<GLsync>(slot));
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    ++frame_;
 }
 
 void RenderDevice::SetFrame(float gameTime, int viewWidth, int viewHeight) {

@@ -61,6 +61,15 @@ public:
     /// rectangle (pixel for pixel), drawn without blending.
     void Present(const Texture& image, int x, int y, int width, int height, int windowWidth, int windowHeight);
 
+    /// Frames in flight: before a frame is drawn, waits until the GPU has finished the frame
+    /// before last, so that a slow GPU or software rasterizer never queues more than two
+    /// frames (and their data) behind the one being drawn. Call once a frame, first.
+    void WaitForFrameSlot();
+    /// After the frame is submitted (the window's swap): marks its end with a fence.
+    void EndFrame();
+    /// Seconds the last WaitForFrameSlot waited.
+    double LastFrameWait() const { return lastWait_; }
+
     /// Draw calls and quads since the last SetFrame (benchmarks).
     int DrawCalls() const { return drawCalls_; }
     int Quads() const { return quads_; }
@@ -94,6 +103,10 @@ private:
     int drawCalls_ = 0;
     int quads_ = 0;
     bool ready_ = false;
+    // The fences of the last two frames (GLsync), the older one at fences_[frame_ & 1].
+    std::array<void*, 2> fences_{};
+    uint64_t frame_ = 0;
+    double lastWait_ = 0.0;
     unsigned generation_ = 0;
     static unsigned nextGeneration_;
 };

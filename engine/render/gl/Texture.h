@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 struct SDL_Surface;
 
@@ -17,6 +18,13 @@ struct Texture {
     bool opaque = false;
 
     bool Valid() const { return id != 0; }
+    /// Its GPU memory in bytes: RGBA8, with its smaller levels when mipmapped.
+    size_t Bytes() const;
+    /// Counts a texture made outside Upload (render targets, built-in ones) in the totals.
+    static void Track(const Texture& made);
+    /// GPU memory of every texture alive now, and the most there ever was, in bytes.
+    static size_t BytesInUse();
+    static size_t PeakBytes();
     /// Uploads a surface (any format) as a new texture, with mipmaps if asked; false when it cannot.
     static bool FromSurface(SDL_Surface* surface, Texture& out, bool mipmaps);
     /// Uploads a decoded picture (all its levels) as a new texture, or into `out`'s texture

@@ -24,6 +24,7 @@ Texture TextureCache::Solid(const unsigned char* rgba, int w, int h) {
     t.id = id;
     t.width = w;
     t.height = h;
+    Texture::Track(t);
     return t;
 }
 
