@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SpriteCatalog.h"
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/time/Time.h"
 
@@ -46,6 +47,10 @@ void RenderSystem::Start(const EngineConfig& config) {
     // The game's screen is the letterboxed view, in a window and headless alike.
     const ViewRect view = GameView::Letterbox(config.width, config.height);
     Input::SetScreenSize(view.width, view.height);
+    // The art set, once: by the window's pixels (the drawing size of headless runs).
+    int viewHeight = view.height;
+    if (!config.headless && GlWindow::Current()) viewHeight = GlWindow::Current()->View().height;
+    SpriteCatalog::SetDensity(SpriteCatalog::DensityForView(viewHeight));
     if (!config.headless) {
         // Window runs read pictures while scenes are built.
         loader_.Start(2);

@@ -67,7 +67,7 @@ void ImageLoader::Work() {
             it->second.started = true;
         }
         Job result;
-        result.ok = DecodedImage::FromFile(SpriteCatalog::PngPath(name), true, result.image, result.error);
+        result.ok = DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, result.image, result.error);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = jobs_.find(name);
@@ -99,7 +99,7 @@ bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& er
             jobs_.erase(it);
         }
     }
-    return DecodedImage::FromFile(SpriteCatalog::PngPath(name), true, out, error);
+    return DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, out, error);
 }
 
 void ImageLoader::Ready(std::vector<std::string>& out) {

@@ -15,7 +15,8 @@ namespace engine {
 /// Decodes sprite pictures on worker threads, so that a window run's scenes have their
 /// PNGs read while they are built: each sprite named by scene data is queued when the
 /// scene is checked, and the render thread takes the decoded picture when it first draws
-/// it (decoding it there if it was never queued).
+/// it (decoding it there if it was never queued). Pictures are decoded at their full size
+/// only: smaller levels are made when one is drawn smaller (TextureCache::AddMipLevels).
 class ImageLoader {
 public:
     ImageLoader() = default;

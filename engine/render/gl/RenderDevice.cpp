@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/data/Log.h"
 
@@ -215,7 +217,38 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
     return true;
 }
 
-void RenderDevice::AddQuad(const Texture& texture, const Material& material, const Vertex* quad) {
+float RenderDevice::PixelsPerTexel(const Texture& texture, const Vertex* quad) const {
+    // View pixels along the quad's two edges against the texels they show, the smaller of the two
+    // (what decides the level sampling picks).
+    const auto& m = matrix_.m;
+    const float hw = 0.5f * static_cast<float>(viewWidth_);
+    const float hh = 0.5f * static_cast<float>(viewHeight_);
+    auto squared = [&](const Vertex& a, const Vertex& b) {
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        const float px = (m[0] * dx + m[4] * dy) * hw;
+        const float py = (m[1] * dx + m[5] * dy) * hh;
+        const float tu = (b.u - a.u) * static_cast<float>(texture.width);
+        const float tv = (b.v - a.v) * static_cast<float>(texture.height);
+        const float texels = tu * tu + tv * tv;
+        return texels > 0.0f ? (px * px + py * py) / texels : 1.0f;
+    };
+    return std::sqrt(std::min(squared(quad[0], quad[1]), squared(quad[0], quad[2])));
+}
+
+void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const Vertex* quad) {
+    const Texture* chosen = &drawn;
+    if ((drawn.mipsWhenSmaller && !drawn.mipmapped) || drawn.sharperWhenLarger) {
+        // Below about 0.7 view pixels a texel sampling picks a smaller level; above about
+        // 1.4 the 2x picture's texels would show.
+        const float ratio = PixelsPerTexel(drawn, quad);
+        if (drawn.sharperWhenLarger && ratio > 1.41f) {
+            chosen = &textures_.Sharpen(drawn);
+        } else if (drawn.mipsWhenSmaller && !drawn.mipmapped && ratio < 0.75f) {
+            chosen = &textures_.AddMipLevels(drawn);
+        }
+    }
+    const Texture& texture = *chosen;
     Vertex folded[4];
     const Color& mc = material.color;
     const bool tinted = mc.r != 1.0f || mc.g != 1.0f || mc.b != 1.0f || mc.a != 1.0f;

@@ -80,6 +80,7 @@ public:
 private:
     bool Apply(const Material& material, const Texture& texture, bool blend);
     void BindTexture(int unit, const Texture& t, bool repeat);
+    float PixelsPerTexel(const Texture& texture, const Vertex* quad) const;
     void DrawQuads(const Vertex* vertices, size_t quads);
 
     TextureCache textures_;

@@ -16,6 +16,13 @@ struct Texture {
     bool mipmapped = false;
     /// Every pixel fully opaque: drawn without blending when nothing makes it see-through.
     bool opaque = false;
+    /// A sprite's picture uploaded without its smaller levels: the renderer makes them the
+    /// first time it is drawn smaller than its size (see TextureCache::AddMipLevels).
+    bool mipsWhenSmaller = false;
+    /// A sprite's 1x picture: the renderer swaps in the 2x one (with its levels) the first
+    /// time it is drawn larger than about 1.4 view pixels a texel, where the 2x picture's
+    /// own texels would show (see TextureCache::Sharpen).
+    bool sharperWhenLarger = false;
 
     bool Valid() const { return id != 0; }
     /// Its GPU memory in bytes: RGBA8, with its smaller levels when mipmapped.

@@ -81,7 +81,7 @@ const Texture& TextureCache::Add(std::string_view name) {
         std::string error;
         ImageLoader* loader = ImageLoader::Listening();
         const bool ok = loader ? loader->Take(name, image, error)
-                               : DecodedImage::FromFile(SpriteCatalog::PngPath(name), true, image, error);
+                               : DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, image, error);
         if (!ok) {
             Log::Error("render: sprite \"" + std::string(name) + "\": " + error);
         } else if (!Texture::Upload(image, t)) {
@@ -89,7 +89,34 @@ const Texture& TextureCache::Add(std::string_view name) {
         }
     }
     if (!t.Valid()) t = missing_;
+    if (t.id != missing_.id) {
+        t.mipsWhenSmaller = true;
+        t.sharperWhenLarger = SpriteCatalog::TexturePath(name) != SpriteCatalog::PngPath(name);
+    }
     return sprites_.emplace(std::string(name), t).first->second;
 }
 
+const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redecode(texture, false); }
+
+const Texture& TextureCache::Sharpen(const Texture& texture) { return Redecode(texture, true); }
+
+const Texture& TextureCache::Redecode(const Texture& texture, bool full) {
+    for (auto& [name, t] : sprites_) {
+        if (t.id != texture.id) continue;
+        if (full ? !t.sharperWhenLarger : !t.mipsWhenSmaller) return t;
+        // One try each, whatever comes of it; the 2x picture comes with its levels.
+        t.mipsWhenSmaller = false;
+        if (full) t.sharperWhenLarger = false;
+        DecodedImage image;
+        std::string error;
+        const std::string path = full ? SpriteCatalog::PngPath(name) : SpriteCatalog::TexturePath(name);
+        if (!DecodedImage::FromFile(path, true, image, error)) {
+            Log::Error("render: sprite \"" + name + "\": " + error);
+        } else if (!Texture::Upload(image, t)) {
+            Log::Error("render: sprite \"" + name + "\": cannot upload " + path);
+        }
+        return t;
+    }
+    return texture;
+}
 }  // namespace engine
