@@ -7,6 +7,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/IEngine.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/GlWindow.h"
@@ -121,6 +122,20 @@ bool RenderSystem::DrawNow(std::string& error) {
     if (!EnsureDevice(error)) return false;
     window_->MakeCurrent();
     device_->WaitForFrameSlot();
+    // Textures live with the scenes that draw them: a switch starts a new count of what is
+    // drawn, and after the new scene's first frame the old scene's pictures go.
+    const World* world = World::CurrentOrNull();
+    const Scene* scene = world ? world->ActiveScene() : nullptr;
+    if (sweepDue_) {
+        sweepDue_ = false;
+        if (device_->Textures().SweepUnused()) device_->RenewGeneration();
+    }
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        device_->Textures().SceneSwitched();
+        device_->RenewGeneration();
+        sweepDue_ = true;
+    }
     device_->Textures().UploadReady();
     int width = 0;
     int height = 0;

@@ -18,6 +18,7 @@ namespace engine {
 class GlWindow;
 class RenderDevice;
 class Renderer;
+class Scene;
 
 /// Draws the frame: the main camera's world (sprites, lines, particles, sorted and
 /// batched by texture) into an offscreen image, the camera's image effects, the
@@ -81,6 +82,8 @@ private:
     UiPainter painter_;
     PassChain chain_;
     ImageLoader loader_;
+    const Scene* lastScene_ = nullptr;
+    bool sweepDue_ = false;
     int lastImage_ = -1;
     bool lastInWindow_ = false;
     ViewRect lastView_{};

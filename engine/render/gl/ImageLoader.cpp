@@ -40,13 +40,16 @@ void ImageLoader::Stop() {
     workers_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.clear();
+    named_.clear();
 }
 
 void ImageLoader::Prefetch(std::string_view name) {
     if (!SpriteCatalog::Exists(name)) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_ || workers_.empty() || jobs_.count(name)) return;
+        if (stopping_ || workers_.empty()) return;
+        named_.emplace_back(name);
+        if (jobs_.count(name)) return;
         jobs_.emplace(std::string(name), Job{});
         queue_.emplace_back(name);
     }
@@ -100,6 +103,12 @@ bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& er
         }
     }
     return DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, out, error);
+}
+
+void ImageLoader::TakeNamed(std::vector<std::string>& out) {
+    out.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    out.swap(named_);
 }
 
 void ImageLoader::Ready(std::vector<std::string>& out) {

@@ -34,6 +34,9 @@ public:
     /// The decoded picture of a sprite, waiting for its worker if it is being decoded;
     /// false with the reason.
     bool Take(std::string_view name, DecodedImage& out, std::string& error);
+    /// Moves out the sprite names scene data named since the last call (each once): the
+    /// pictures a scene being loaded, or just switched to, may show.
+    void TakeNamed(std::vector<std::string>& out);
     /// Names decoded and not yet taken (the render thread uploads them when it has time).
     void Ready(std::vector<std::string>& out);
 
@@ -54,6 +57,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable finished_;
     std::deque<std::string> queue_;
+    std::vector<std::string> named_;
     std::map<std::string, Job, std::less<>> jobs_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;

@@ -38,6 +38,9 @@ public:
 
     /// Changes at every Init: textures cached by renderers from an older one are stale.
     unsigned Generation() const { return generation_; }
+    /// Makes every texture cached by renderers stale (the texture cache dropped some or
+    /// wants to see which are drawn): they look them up again on their next frame.
+    void RenewGeneration() { generation_ = nextGeneration_++; }
     TextureCache& Textures() { return textures_; }
     ShaderCache& Shaders() { return shaders_; }
     /// The material of things that name none (the standard sprite shader).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 
 #include "engine/data/Log.h"
@@ -48,8 +49,8 @@ void TextureCache::Init() {
 }
 
 void TextureCache::Release() {
-    for (auto& [name, t] : sprites_) {
-        if (t.id != missing_.id) Texture::Destroy(t);
+    for (auto& [name, slot] : sprites_) {
+        if (slot.texture.id != missing_.id) Texture::Destroy(slot.texture);
     }
     sprites_.clear();
     Texture::Destroy(white_);
@@ -58,8 +59,32 @@ void TextureCache::Release() {
 }
 
 const Texture& TextureCache::Sprite(std::string_view name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    if (auto it = sprites_.find(name); it != sprites_.end()) {
+        it->second.used = epoch_;
+        return it->second.texture;
+    }
     return Add(name);
+}
+
+void TextureCache::SceneSwitched() { ++epoch_; }
+
+bool TextureCache::SweepUnused() {
+    ImageLoader* loader = ImageLoader::Listening();
+    if (!loader) return false;
+    loader->TakeNamed(named_);
+    std::sort(named_.begin(), named_.end());
+    bool any = false;
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        const bool keep = it->second.used == epoch_ || std::binary_search(named_.begin(), named_.end(), it->first);
+        if (keep) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture.id != missing_.id) Texture::Destroy(it->second.texture);
+        it = sprites_.erase(it);
+        any = true;
+    }
+    return any;
 }
 
 void TextureCache::UploadReady() {
@@ -93,7 +118,7 @@ const Texture& TextureCache::Add(std::string_view name) {
         t.mipsWhenSmaller = true;
         t.sharperWhenLarger = SpriteCatalog::TexturePath(name) != SpriteCatalog::PngPath(name);
     }
-    return sprites_.emplace(std::string(name), t).first->second;
+    return sprites_.emplace(std::string(name), Slot{t, epoch_}).first->second.texture;
 }
 
 const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redecode(texture, false); }
@@ -101,7 +126,8 @@ const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redec
 const Texture& TextureCache::Sharpen(const Texture& texture) { return Redecode(texture, true); }
 
 const Texture& TextureCache::Redecode(const Texture& texture, bool full) {
-    for (auto& [name, t] : sprites_) {
+    for (auto& [name, slot] : sprites_) {
+        Texture& t = slot.texture;
         if (t.id != texture.id) continue;
         if (full ? !t.sharperWhenLarger : !t.mipsWhenSmaller) return t;
         // One try each, whatever comes of it; the 2x picture comes with its levels.
