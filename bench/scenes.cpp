@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,7 +34,25 @@ extern char** environ;
 
 namespace {
 
-/// A bare window: the game's own window options, cleared and swapped N times.
+/// Milliseconds since this process started (field 22 of /proc/self/stat, to 10 ms), or -1.
+double SinceStart() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    const char* c = stat.c_str() + close + 1;
+    unsigned long long start = 0;
+    for (int field = 2; *c && field < 22; ++c) {
+        if (*c == ' ' && ++field == 22) start = std::strtoull(c + 1, nullptr, 10);
+    }
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1.0;
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - static_cast<double>(start) / ticks) * 1000.0;
+}
+
+/// A bare window: the game's own window options, cleared and swapped N times; prints when
+/// its first frame was shown.
 int Bare(int frames) {
     engine::GlWindow window;
     engine::WindowOptions options;
@@ -46,6 +66,10 @@ int Bare(int frames) {
         glClearColor(static_cast<float>(i % 60) / 60.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         window.Present();
+        if (i == 0) {
+            glFinish();
+            std::printf("first frame shown %.0f ms after the start\n", SinceStart());
+        }
     }
     glFinish();
     window.Close();
@@ -156,8 +180,8 @@ int main(int argc, char** argv) {
     }
     const double bareMb = static_cast<double>(bare.peakKb) / 1024.0;
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("%d frames a run, unpaced, LP_NUM_THREADS=%s; bare GL ES window: peak %.1f MB\n", frames,
-                threads ? threads : "(unset)", bareMb);
+    std::printf("%d frames a run, unpaced, LP_NUM_THREADS=%s; bare GL ES window: peak %.1f MB, first frame %.0f ms\n",
+                frames, threads ? threads : "(unset)", bareMb, Figure(bare.out, "first frame shown", "shown "));
     std::printf("%-14s %9s %9s %8s %10s %9s %11s %11s %9s\n", "scene", "peak MB", "vs bare", "fps", "render ms",
                 "p99 ms", "tex MB now", "tex MB peak", "first ms");
     int failures = 0;
