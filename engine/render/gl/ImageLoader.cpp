@@ -105,6 +105,12 @@ bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& er
     return DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, out, error);
 }
 
+void ImageLoader::Discard(std::string_view name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = jobs_.find(name);
+    if (it != jobs_.end() && it->second.done) jobs_.erase(it);
+}
+
 void ImageLoader::TakeNamed(std::vector<std::string>& out) {
     out.clear();
     std::lock_guard<std::mutex> lock(mutex_);

@@ -34,6 +34,8 @@ public:
     /// The decoded picture of a sprite, waiting for its worker if it is being decoded;
     /// false with the reason.
     bool Take(std::string_view name, DecodedImage& out, std::string& error);
+    /// Drops a sprite's decoded picture (it was uploaded already, from an earlier decode).
+    void Discard(std::string_view name);
     /// Moves out the sprite names scene data named since the last call (each once): the
     /// pictures a scene being loaded, or just switched to, may show.
     void TakeNamed(std::vector<std::string>& out);

@@ -92,7 +92,12 @@ void TextureCache::UploadReady() {
     if (!loader) return;
     loader->Ready(ready_);
     for (const std::string& name : ready_) {
-        if (sprites_.find(name) == sprites_.end()) Add(name);
+        // A sprite named again by later scene data is decoded again; the texture it has stays.
+        if (sprites_.find(name) == sprites_.end()) {
+            Add(name);
+        } else {
+            loader->Discard(name);
+        }
     }
 }
 
