@@ -32,7 +32,7 @@ void Stats::RecordRender(double seconds, double waited) {
     waited_.push_back(waited);
 }
 
-void Stats::PrintRender(double textureMbInUse, double textureMbPeak) const {
+void Stats::PrintRender(double textureMbInUse, double textureMbPeak, int drawCalls, int quads) const {
     auto quantiles = [](std::vector<double> v, double& median, double& p99, double& max) {
         std::sort(v.begin(), v.end());
         const size_t n = v.size();
@@ -45,6 +45,7 @@ void Stats::PrintRender(double textureMbInUse, double textureMbPeak) const {
     quantiles(waited_, waitMedian, waitP99, waitMax);
     std::printf("stats: render per frame (%zu drawn): median %.2f ms, p99 %.2f ms, max %.2f ms; waiting for the GPU: median %.2f ms, p99 %.2f ms\n",
                 render_.size(), median * 1e3, p99 * 1e3, max * 1e3, waitMedian * 1e3, waitP99 * 1e3);
+    std::printf("stats: last frame drawn: %d draw calls, %d quads\n", drawCalls, quads);
     std::printf("stats: texture memory: in use %.1f MB, peak %.1f MB\n", textureMbInUse, textureMbPeak);
 }
 

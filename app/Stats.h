@@ -11,7 +11,8 @@ public:
     /// Records one drawn frame's render time (a window run's render step) and its wait for the GPU.
     void RecordRender(double seconds, double waited);
     /// A window run's render time per drawn frame and its textures' memory (now and at the peak).
-    void PrintRender(double textureMbInUse, double textureMbPeak) const;
+    /// `drawCalls` and `quads`: the last drawn frame's.
+    void PrintRender(double textureMbInUse, double textureMbPeak, int drawCalls, int quads) const;
     /// Prints the figures to standard output; steady play starts after `warmupFrames`.
     void Print(int64_t warmupFrames) const;
     /// A window run's pacing: frames run and drawn in `seconds` of real time, frames dropped.

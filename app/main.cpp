@@ -239,8 +239,10 @@ void Runner::RunWindow() {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
         Stats::PrintPacing(!opt_.unpaced, frames_, seconds, drawn_, pacer.FramesDropped());
         Stats::PrintAudio(mixer ? mixer->SamplesPlayed() - samplesBefore : 0, mixer ? mixer->SampleRate() : 0, frames_);
+        const engine::RenderSystem* render = engine_->Find<engine::RenderSystem>();
         stats_.PrintRender(static_cast<double>(engine::Texture::BytesInUse()) / (1024.0 * 1024.0),
-                           static_cast<double>(engine::Texture::PeakBytes()) / (1024.0 * 1024.0));
+                           static_cast<double>(engine::Texture::PeakBytes()) / (1024.0 * 1024.0),
+                           render ? render->LastDrawCalls() : 0, render ? render->LastQuads() : 0);
     }
 }
 
