@@ -200,7 +200,14 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
     for (const auto& f : program->Floats()) glUniform1f(f.location, material.floats.Get(f.name, 0.0f));
     for (const auto& s : program->Samplers()) {
         const SpriteName* sprite = material.textures.Get(s.name);
-        BindTexture(s.unit, sprite ? textures_.Sprite(sprite->name) : textures_.Transparent(), false);
+        const Texture& t = sprite ? textures_.Sprite(sprite->name) : textures_.Transparent();
+        // A shader's own textures are sampled at scales unknown here: the 2x picture with
+        // its levels, as every sprite was before the 1x set.
+        BindTexture(s.unit,
+                    t.sharperWhenLarger                       ? textures_.Sharpen(t)
+                    : t.mipsWhenSmaller && !t.mipmapped ? textures_.AddMipLevels(t)
+                                                              : t,
+                    false);
     }
     BindTexture(0, texture, material.Repeats());
 
