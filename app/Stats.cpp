@@ -31,6 +31,19 @@ void Stats::Record(double seconds, uint64_t allocations) {
     framesWithAlloc_ += allocations ? 1 : 0;
 }
 
+void Stats::RecordRender(double seconds, double waited) {
+    render_.Add(seconds);
+    waited_.Add(waited);
+}
+
+void Stats::PrintRender(double textureMbInUse, double textureMbPeak, int drawCalls, int quads) const {
+    std::printf("stats: render per frame (%llu drawn): median %.2f ms, p99 %.2f ms, max %.2f ms; waiting for the GPU: median %.2f ms, p99 %.2f ms\n",
+                static_cast<unsigned long long>(render_.Count()), render_.Quantile(0.5) * 1e3, render_.Quantile(0.99) * 1e3,
+                render_.Max() * 1e3, waited_.Quantile(0.5) * 1e3, waited_.Quantile(0.99) * 1e3);
+    std::printf("stats: last frame drawn: %d draw calls, %d quads\n", drawCalls, quads);
+    std::printf("stats: texture memory: in use %.1f MB, peak %.1f MB\n", textureMbInUse, textureMbPeak);
+}
+
 void Stats::Print() const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

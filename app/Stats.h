@@ -12,6 +12,11 @@ public:
     static uint64_t Allocations();
     /// Records one frame: its simulation time and the allocations made during it.
     void Record(double seconds, uint64_t allocations);
+    /// Records one drawn frame's render time (a window run's render step) and its wait for the GPU.
+    void RecordRender(double seconds, double waited);
+    /// A window run's render time per drawn frame and its textures' memory (now and at the peak).
+    /// `drawCalls` and `quads`: the last drawn frame's.
+    void PrintRender(double textureMbInUse, double textureMbPeak, int drawCalls, int quads) const;
     /// Prints the figures to standard output.
     void Print() const;
     /// A window run's pacing: frames run and drawn in `seconds` of real time, frames dropped.
@@ -31,4 +36,6 @@ private:
     uint64_t steadyAllocations_ = 0;
     uint64_t steadyMax_ = 0;
     uint64_t framesWithAlloc_ = 0;
+    TimeHistogram render_;
+    TimeHistogram waited_;
 };

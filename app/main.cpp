@@ -27,6 +27,7 @@
 #include "engine/data/Trace.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/Texture.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace {
@@ -280,7 +281,13 @@ void Runner::RunFrame(engine::Engine::Drawing drawing) {
     const auto t0 = std::chrono::steady_clock::now();
     engine_->RunFrame(drawing);
     const auto t1 = std::chrono::steady_clock::now();
-    if (opt_.stats) stats_.Record(std::chrono::duration<double>(t1 - t0).count(), Stats::Allocations() - allocBefore);
+    if (opt_.stats) {
+        stats_.Record(std::chrono::duration<double>(t1 - t0).count(), Stats::Allocations() - allocBefore);
+        const engine::RenderSystem* render = engine_->Find<engine::RenderSystem>();
+        if (!opt_.headless && render && render->LastRenderSeconds() > 0.0) {
+            stats_.RecordRender(render->LastRenderSeconds(), render->LastFrameWait());
+        }
+    }
     ++frames_;
     if (drawing == engine::Engine::Drawing::Draw) ++drawn_;
 }
@@ -314,6 +321,10 @@ void Runner::RunWindow() {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
         Stats::PrintPacing(!opt_.unpaced, frames_, seconds, drawn_, pacer.FramesDropped());
         Stats::PrintAudio(mixer ? mixer->SamplesPlayed() - samplesBefore : 0, mixer ? mixer->SampleRate() : 0, frames_);
+        const engine::RenderSystem* render = engine_->Find<engine::RenderSystem>();
+        stats_.PrintRender(static_cast<double>(engine::Texture::BytesInUse()) / (1024.0 * 1024.0),
+                           static_cast<double>(engine::Texture::PeakBytes()) / (1024.0 * 1024.0),
+                           render ? render->LastDrawCalls() : 0, render ? render->LastQuads() : 0);
     }
 }
 

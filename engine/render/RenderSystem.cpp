@@ -7,6 +7,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/IEngine.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/data/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/GlWindow.h"
@@ -15,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SpriteCatalog.h"
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/time/Time.h"
 
@@ -46,6 +48,10 @@ void RenderSystem::Start(const EngineConfig& config) {
     // The game's screen is the letterboxed view, in a window and headless alike.
     const ViewRect view = GameView::Letterbox(config.width, config.height);
     Input::SetScreenSize(view.width, view.height);
+    // The art set, once: by the window's pixels (the drawing size of headless runs).
+    int viewHeight = view.height;
+    if (!config.headless && GlWindow::Current()) viewHeight = GlWindow::Current()->View().height;
+    SpriteCatalog::SetDensity(SpriteCatalog::DensityForView(viewHeight));
     if (!config.headless) {
         // Window runs read pictures while scenes are built.
         loader_.Start(2);
@@ -115,6 +121,21 @@ void RenderSystem::DrawingSize(int& width, int& height) const {
 bool RenderSystem::DrawNow(std::string& error) {
     if (!EnsureDevice(error)) return false;
     window_->MakeCurrent();
+    device_->WaitForFrameSlot();
+    // Textures live with the scenes that draw them: a switch starts a new count of what is
+    // drawn, and after the new scene's first frame the old scene's pictures go.
+    const World* world = World::CurrentOrNull();
+    const Scene* scene = world ? world->ActiveScene() : nullptr;
+    if (sweepDue_) {
+        sweepDue_ = false;
+        if (device_->Textures().SweepUnused()) device_->RenewGeneration();
+    }
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        device_->Textures().SceneSwitched();
+        device_->RenewGeneration();
+        sweepDue_ = true;
+    }
     device_->Textures().UploadReady();
     int width = 0;
     int height = 0;
@@ -138,8 +159,11 @@ void RenderSystem::Render() {
     for (const auto& s : config_.screenshots) shotDue = shotDue || s.first == frame;
     const IEngine* engine = IEngine::Current();
     const bool shown = !config_.headless && (!engine || engine->DrawsThisFrame());
+    lastRenderSeconds_ = 0.0;
+    lastFrameWait_ = 0.0;
     if (!shown && !shotDue) return;
 
+    const auto started = std::chrono::steady_clock::now();
     std::string error;
     if (!DrawNow(error)) {
         for (const auto& s : config_.screenshots) {
@@ -164,6 +188,9 @@ void RenderSystem::Render() {
         Present(lastImage_, lastView_, lastWidth_, lastHeight_);
         if (!firstPresent_) firstPresent_ = std::chrono::steady_clock::now();
     }
+    device_->EndFrame();
+    lastFrameWait_ = device_->LastFrameWait();
+    lastRenderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 bool RenderSystem::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -18,6 +18,7 @@ namespace engine {
 class GlWindow;
 class RenderDevice;
 class Renderer;
+class Scene;
 
 /// Draws the frame: the main camera's world (sprites, lines, particles, sorted and
 /// batched by texture) into an offscreen image, the camera's image effects, the
@@ -45,6 +46,11 @@ public:
     uint64_t TextRasterizations() const { return painter_.Text().Rasterizations(); }
     /// When the first frame was presented in the window (the steady clock), empty before.
     std::optional<std::chrono::steady_clock::time_point> FirstPresent() const { return firstPresent_; }
+    /// Seconds the last drawn frame took on this thread: waiting for the frame before last
+    /// (see RenderDevice::WaitForFrameSlot), drawing, screenshots and presenting; 0 for a
+    /// frame not drawn. `LastFrameWait` is the part spent waiting.
+    double LastRenderSeconds() const { return lastRenderSeconds_; }
+    double LastFrameWait() const { return lastFrameWait_; }
     /// Screenshots asked for that could not be drawn or saved (each also logged as an error).
     int ScreenshotsFailed() const { return screenshotsFailed_; }
 
@@ -76,11 +82,15 @@ private:
     UiPainter painter_;
     PassChain chain_;
     ImageLoader loader_;
+    const Scene* lastScene_ = nullptr;
+    bool sweepDue_ = false;
     int lastImage_ = -1;
     bool lastInWindow_ = false;
     ViewRect lastView_{};
     int lastWidth_ = 0;
     int lastHeight_ = 0;
+    double lastRenderSeconds_ = 0.0;
+    double lastFrameWait_ = 0.0;
     int lastDrawCalls_ = 0;
     int lastQuads_ = 0;
 };

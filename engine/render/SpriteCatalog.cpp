@@ -62,6 +62,17 @@ std::string SpriteCatalog::PngPath(std::string_view name) {
     return SceneLoader::GeneratedPath("art/" + std::string(name) + ".png");
 }
 
+std::string SpriteCatalog::TexturePath(std::string_view name) {
+    if (density_ == 1) {
+        std::string path = SceneLoader::GeneratedPath("art-1x/" + std::string(name) + ".png");
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            std::fclose(f);
+            return path;
+        }
+    }
+    return PngPath(name);
+}
+
 bool SpriteCatalog::IsSafeName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
     size_t start = 0;

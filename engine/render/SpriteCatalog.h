@@ -12,8 +12,19 @@ public:
     /// World art is drawn at 200 pixels per world unit.
     static constexpr float kPixelsPerUnit = 200.0f;
 
-    /// The generated PNG of a sprite name.
+    /// The generated PNG of a sprite name: the 2x picture, whose size is the sprite's size
+    /// everywhere (bounds, interface tiling), whatever set is drawn.
     static std::string PngPath(std::string_view name);
+    /// The picture the renderer uploads: the 1x one (half the size, made by the build) when
+    /// the 1x set is in use and it exists, else the 2x one.
+    static std::string TexturePath(std::string_view name);
+    /// The art set drawn, 1 or 2 (2 until the renderer chooses at start-up: see
+    /// DensityForView).
+    static void SetDensity(int density) { density_ = density == 1 ? 1 : 2; }
+    static int Density() { return density_; }
+    /// The set a game view of this height in pixels calls for: 1x up to 1.5 times the 960
+    /// of the reference 540x960 (1440 pixels), 2x above.
+    static int DensityForView(int viewHeight) { return viewHeight > 1440 ? 2 : 1; }
     /// False for names that could leave the art folder ("..", absolute paths, backslashes).
     static bool IsSafeName(std::string_view name);
     /// True when the name is safe and its PNG exists.
@@ -37,6 +48,7 @@ public:
 
 private:
     static inline CheckedHook hook_ = nullptr;
+    static inline int density_ = 2;
 };
 
 }  // namespace engine

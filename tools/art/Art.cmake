@@ -6,6 +6,13 @@
 
 find_program(TARVELO_RSVG_CONVERT rsvg-convert REQUIRED)
 
+# The 1x set: each PNG is also halved into <output>-1x/<same path>.png (tools/art/halve.cpp),
+# the set drawn on views up to 1.5 times the 540x960 reference (see engine/README.md).
+if(NOT TARGET tarvelo_art_halve)
+  add_executable(tarvelo_art_halve ${CMAKE_CURRENT_LIST_DIR}/halve.cpp)
+  target_link_libraries(tarvelo_art_halve PRIVATE PkgConfig::SDL2)
+endif()
+
 function(tarvelo_art target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;OUTPUT" "")
   if(NOT arg_SOURCE OR NOT arg_OUTPUT)
@@ -27,7 +34,16 @@ function(tarvelo_art target)
       DEPENDS "${in}" "${script}"
       COMMENT "art: ${rel}"
       VERBATIM)
-    list(APPEND pngs "${out}")
+    set(out1x "${arg_OUTPUT}-1x/${rel_png}")
+    get_filename_component(out1x_dir "${out1x}" DIRECTORY)
+    file(MAKE_DIRECTORY "${out1x_dir}")
+    add_custom_command(
+      OUTPUT "${out1x}"
+      COMMAND tarvelo_art_halve "${out}" "${out1x}"
+      DEPENDS "${out}" tarvelo_art_halve
+      COMMENT "art 1x: ${rel}"
+      VERBATIM)
+    list(APPEND pngs "${out}" "${out1x}")
   endforeach()
   list(LENGTH pngs count)
   message(STATUS "art: ${count} SVG files under ${arg_SOURCE}")

@@ -40,13 +40,16 @@ void ImageLoader::Stop() {
     workers_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.clear();
+    named_.clear();
 }
 
 void ImageLoader::Prefetch(std::string_view name) {
     if (!SpriteCatalog::Exists(name)) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_ || workers_.empty() || jobs_.count(name)) return;
+        if (stopping_ || workers_.empty()) return;
+        named_.emplace_back(name);
+        if (jobs_.count(name)) return;
         jobs_.emplace(std::string(name), Job{});
         queue_.emplace_back(name);
     }
@@ -67,7 +70,7 @@ void ImageLoader::Work() {
             it->second.started = true;
         }
         Job result;
-        result.ok = DecodedImage::FromFile(SpriteCatalog::PngPath(name), true, result.image, result.error);
+        result.ok = DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, result.image, result.error);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = jobs_.find(name);
@@ -99,7 +102,19 @@ bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& er
             jobs_.erase(it);
         }
     }
-    return DecodedImage::FromFile(SpriteCatalog::PngPath(name), true, out, error);
+    return DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, out, error);
+}
+
+void ImageLoader::Discard(std::string_view name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = jobs_.find(name);
+    if (it != jobs_.end() && it->second.done) jobs_.erase(it);
+}
+
+void ImageLoader::TakeNamed(std::vector<std::string>& out) {
+    out.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    out.swap(named_);
 }
 
 void ImageLoader::Ready(std::vector<std::string>& out) {

@@ -15,7 +15,8 @@ namespace engine {
 /// Decodes sprite pictures on worker threads, so that a window run's scenes have their
 /// PNGs read while they are built: each sprite named by scene data is queued when the
 /// scene is checked, and the render thread takes the decoded picture when it first draws
-/// it (decoding it there if it was never queued).
+/// it (decoding it there if it was never queued). Pictures are decoded at their full size
+/// only: smaller levels are made when one is drawn smaller (TextureCache::AddMipLevels).
 class ImageLoader {
 public:
     ImageLoader() = default;
@@ -33,6 +34,11 @@ public:
     /// The decoded picture of a sprite, waiting for its worker if it is being decoded;
     /// false with the reason.
     bool Take(std::string_view name, DecodedImage& out, std::string& error);
+    /// Drops a sprite's decoded picture (it was uploaded already, from an earlier decode).
+    void Discard(std::string_view name);
+    /// Moves out the sprite names scene data named since the last call (each once): the
+    /// pictures a scene being loaded, or just switched to, may show.
+    void TakeNamed(std::vector<std::string>& out);
     /// Names decoded and not yet taken (the render thread uploads them when it has time).
     void Ready(std::vector<std::string>& out);
 
@@ -53,6 +59,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable finished_;
     std::deque<std::string> queue_;
+    std::vector<std::string> named_;
     std::map<std::string, Job, std::less<>> jobs_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;

@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 #include "engine/data/Log.h"
 
 namespace engine {
@@ -115,12 +119,40 @@ void RenderDevice::Release() {
         GLuint s[5] = {samplers_[0], samplers_[1], samplers_[2], samplers_[3], samplers_[4]};
         glDeleteSamplers(5, s);
     }
+    for (void*& f : fences_) {
+        if (f) glDeleteSync(static_cast<GLsync>(f));
+        f = nullptr;
+    }
     copyMaterial_.reset();
     vao_ = vbo_ = ibo_ = 0;
     samplers_ = {};
     defaultMaterial_.reset();
     vertices_.clear();
     ready_ = false;
+}
+
+void RenderDevice::WaitForFrameSlot() {
+    lastWait_ = 0.0;
+    void*& older = fences_[static_cast<size_t>(frame_ & 1)];
+    if (!older) return;
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto sync = static_cast<GLsync>(older);
+    // A second at a time; a GPU that has not finished in ten is given up on (and logged)
+    // rather than waited for without end.
+    constexpr GLuint64 kSecond = 1000000000ull;
+    GLenum r = glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    for (int i = 1; i < 10 && r == GL_TIMEOUT_EXPIRED; ++i) r = glClientWaitSync(sync, 0, kSecond);
+    if (r == GL_TIMEOUT_EXPIRED || r == GL_WAIT_FAILED) Log::Error("render: the GPU has not finished a frame in 10 s");
+    glDeleteSync(sync);
+    older = nullptr;
+    lastWait_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void RenderDevice::EndFrame() {
+    void*& slot = fences_[static_cast<size_t>(frame_ & 1)];
+    if (slot) glDeleteSync(static_cast<GLsync>(slot));
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    ++frame_;
 }
 
 void RenderDevice::SetFrame(float gameTime, int viewWidth, int viewHeight) {
@@ -168,7 +200,14 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
     for (const auto& f : program->Floats()) glUniform1f(f.location, material.floats.Get(f.name, 0.0f));
     for (const auto& s : program->Samplers()) {
         const SpriteName* sprite = material.textures.Get(s.name);
-        BindTexture(s.unit, sprite ? textures_.Sprite(sprite->name) : textures_.Transparent(), false);
+        const Texture& t = sprite ? textures_.Sprite(sprite->name) : textures_.Transparent();
+        // A shader's own textures are sampled at scales unknown here: the 2x picture with
+        // its levels, as every sprite was before the 1x set.
+        BindTexture(s.unit,
+                    t.sharperWhenLarger                       ? textures_.Sharpen(t)
+                    : t.mipsWhenSmaller && !t.mipmapped ? textures_.AddMipLevels(t)
+                                                              : t,
+                    false);
     }
     BindTexture(0, texture, material.Repeats());
 
@@ -185,7 +224,38 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
     return true;
 }
 
-void RenderDevice::AddQuad(const Texture& texture, const Material& material, const Vertex* quad) {
+float RenderDevice::PixelsPerTexel(const Texture& texture, const Vertex* quad) const {
+    // View pixels along the quad's two edges against the texels they show, the smaller of the two
+    // (what decides the level sampling picks).
+    const auto& m = matrix_.m;
+    const float hw = 0.5f * static_cast<float>(viewWidth_);
+    const float hh = 0.5f * static_cast<float>(viewHeight_);
+    auto squared = [&](const Vertex& a, const Vertex& b) {
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        const float px = (m[0] * dx + m[4] * dy) * hw;
+        const float py = (m[1] * dx + m[5] * dy) * hh;
+        const float tu = (b.u - a.u) * static_cast<float>(texture.width);
+        const float tv = (b.v - a.v) * static_cast<float>(texture.height);
+        const float texels = tu * tu + tv * tv;
+        return texels > 0.0f ? (px * px + py * py) / texels : 1.0f;
+    };
+    return std::sqrt(std::min(squared(quad[0], quad[1]), squared(quad[0], quad[2])));
+}
+
+void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const Vertex* quad) {
+    const Texture* chosen = &drawn;
+    if ((drawn.mipsWhenSmaller && !drawn.mipmapped) || drawn.sharperWhenLarger) {
+        // Below about 0.7 view pixels a texel sampling picks a smaller level; above about
+        // 1.4 the 2x picture's texels would show.
+        const float ratio = PixelsPerTexel(drawn, quad);
+        if (drawn.sharperWhenLarger && ratio > 1.41f) {
+            chosen = &textures_.Sharpen(drawn);
+        } else if (drawn.mipsWhenSmaller && !drawn.mipmapped && ratio < 0.75f) {
+            chosen = &textures_.AddMipLevels(drawn);
+        }
+    }
+    const Texture& texture = *chosen;
     Vertex folded[4];
     const Color& mc = material.color;
     const bool tinted = mc.r != 1.0f || mc.g != 1.0f || mc.b != 1.0f || mc.a != 1.0f;

@@ -38,6 +38,9 @@ public:
 
     /// Changes at every Init: textures cached by renderers from an older one are stale.
     unsigned Generation() const { return generation_; }
+    /// Makes every texture cached by renderers stale (the texture cache dropped some or
+    /// wants to see which are drawn): they look them up again on their next frame.
+    void RenewGeneration() { generation_ = nextGeneration_++; }
     TextureCache& Textures() { return textures_; }
     ShaderCache& Shaders() { return shaders_; }
     /// The material of things that name none (the standard sprite shader).
@@ -61,6 +64,15 @@ public:
     /// rectangle (pixel for pixel), drawn without blending.
     void Present(const Texture& image, int x, int y, int width, int height, int windowWidth, int windowHeight);
 
+    /// Frames in flight: before a frame is drawn, waits until the GPU has finished the frame
+    /// before last, so that a slow GPU or software rasterizer never queues more than two
+    /// frames (and their data) behind the one being drawn. Call once a frame, first.
+    void WaitForFrameSlot();
+    /// After the frame is submitted (the window's swap): marks its end with a fence.
+    void EndFrame();
+    /// Seconds the last WaitForFrameSlot waited.
+    double LastFrameWait() const { return lastWait_; }
+
     /// Draw calls and quads since the last SetFrame (benchmarks).
     int DrawCalls() const { return drawCalls_; }
     int Quads() const { return quads_; }
@@ -71,6 +83,7 @@ public:
 private:
     bool Apply(const Material& material, const Texture& texture, bool blend);
     void BindTexture(int unit, const Texture& t, bool repeat);
+    float PixelsPerTexel(const Texture& texture, const Vertex* quad) const;
     void DrawQuads(const Vertex* vertices, size_t quads);
 
     TextureCache textures_;
@@ -94,6 +107,10 @@ private:
     int drawCalls_ = 0;
     int quads_ = 0;
     bool ready_ = false;
+    // The fences of the last two frames (GLsync), the older one at fences_[frame_ & 1].
+    std::array<void*, 2> fences_{};
+    uint64_t frame_ = 0;
+    double lastWait_ = 0.0;
     unsigned generation_ = 0;
     static unsigned nextGeneration_;
 };

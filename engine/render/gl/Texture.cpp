@@ -7,6 +7,34 @@
 
 namespace engine {
 
+namespace {
+size_t inUse = 0;  // the render thread's alone
+size_t peak = 0;
+void Add(size_t bytes) {
+    inUse += bytes;
+    if (inUse > peak) peak = inUse;
+}
+void Remove(size_t bytes) { inUse = bytes > inUse ? 0 : inUse - bytes; }
+}  // namespace
+
+size_t Texture::Bytes() const {
+    if (!id) return 0;
+    size_t total = 0;
+    size_t w = static_cast<size_t>(width > 0 ? width : 0);
+    size_t h = static_cast<size_t>(height > 0 ? height : 0);
+    for (;;) {
+        total += w * h * 4;
+        if (!mipmapped || (w <= 1 && h <= 1)) break;
+        w = w > 1 ? w / 2 : 1;
+        h = h > 1 ? h / 2 : 1;
+    }
+    return total;
+}
+
+void Texture::Track(const Texture& made) { Add(made.Bytes()); }
+size_t Texture::BytesInUse() { return inUse; }
+size_t Texture::PeakBytes() { return peak; }
+
 bool Texture::FromSurface(SDL_Surface* surface, Texture& out, bool mipmaps) {
     DecodedImage image;
     return DecodedImage::FromSurface(surface, mipmaps, image) && Upload(image, out);
@@ -15,6 +43,7 @@ bool Texture::FromSurface(SDL_Surface* surface, Texture& out, bool mipmaps) {
 bool Texture::Upload(const DecodedImage& image, Texture& out) {
     if (image.width <= 0 || image.height <= 0 || image.levels.empty()) return false;
     GLuint id = out.id;
+    Remove(out.Bytes());  // drawn into again: its old storage goes
     if (!id) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -37,11 +66,13 @@ bool Texture::Upload(const DecodedImage& image, Texture& out) {
     out.height = image.height;
     out.mipmapped = mipmaps;
     out.opaque = image.opaque;
+    Add(out.Bytes());
     return true;
 }
 
 void Texture::Destroy(Texture& t) {
     if (t.id) {
+        Remove(t.Bytes());
         const GLuint id = t.id;
         glDeleteTextures(1, &id);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 struct SDL_Surface;
 
@@ -15,8 +16,22 @@ struct Texture {
     bool mipmapped = false;
     /// Every pixel fully opaque: drawn without blending when nothing makes it see-through.
     bool opaque = false;
+    /// A sprite's picture uploaded without its smaller levels: the renderer makes them the
+    /// first time it is drawn smaller than its size (see TextureCache::AddMipLevels).
+    bool mipsWhenSmaller = false;
+    /// A sprite's 1x picture: the renderer swaps in the 2x one (with its levels) the first
+    /// time it is drawn larger than about 1.4 view pixels a texel, where the 2x picture's
+    /// own texels would show (see TextureCache::Sharpen).
+    bool sharperWhenLarger = false;
 
     bool Valid() const { return id != 0; }
+    /// Its GPU memory in bytes: RGBA8, with its smaller levels when mipmapped.
+    size_t Bytes() const;
+    /// Counts a texture made outside Upload (render targets, built-in ones) in the totals.
+    static void Track(const Texture& made);
+    /// GPU memory of every texture alive now, and the most there ever was, in bytes.
+    static size_t BytesInUse();
+    static size_t PeakBytes();
     /// Uploads a surface (any format) as a new texture, with mipmaps if asked; false when it cannot.
     static bool FromSurface(SDL_Surface* surface, Texture& out, bool mipmaps);
     /// Uploads a decoded picture (all its levels) as a new texture, or into `out`'s texture

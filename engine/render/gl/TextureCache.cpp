@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 
 #include "engine/data/Log.h"
@@ -24,6 +25,7 @@ Texture TextureCache::Solid(const unsigned char* rgba, int w, int h) {
     t.id = id;
     t.width = w;
     t.height = h;
+    Texture::Track(t);
     return t;
 }
 
@@ -47,8 +49,8 @@ void TextureCache::Init() {
 }
 
 void TextureCache::Release() {
-    for (auto& [name, t] : sprites_) {
-        if (t.id != missing_.id) Texture::Destroy(t);
+    for (auto& [name, slot] : sprites_) {
+        if (slot.texture.id != missing_.id) Texture::Destroy(slot.texture);
     }
     sprites_.clear();
     Texture::Destroy(white_);
@@ -57,8 +59,32 @@ void TextureCache::Release() {
 }
 
 const Texture& TextureCache::Sprite(std::string_view name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    if (auto it = sprites_.find(name); it != sprites_.end()) {
+        it->second.used = epoch_;
+        return it->second.texture;
+    }
     return Add(name);
+}
+
+void TextureCache::SceneSwitched() { ++epoch_; }
+
+bool TextureCache::SweepUnused() {
+    ImageLoader* loader = ImageLoader::Listening();
+    if (!loader) return false;
+    loader->TakeNamed(named_);
+    std::sort(named_.begin(), named_.end());
+    bool any = false;
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        const bool keep = it->second.used == epoch_ || std::binary_search(named_.begin(), named_.end(), it->first);
+        if (keep) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture.id != missing_.id) Texture::Destroy(it->second.texture);
+        it = sprites_.erase(it);
+        any = true;
+    }
+    return any;
 }
 
 void TextureCache::UploadReady() {
@@ -66,7 +92,12 @@ void TextureCache::UploadReady() {
     if (!loader) return;
     loader->Ready(ready_);
     for (const std::string& name : ready_) {
-        if (sprites_.find(name) == sprites_.end()) Add(name);
+        // A sprite named again by later scene data is decoded again; the texture it has stays.
+        if (sprites_.find(name) == sprites_.end()) {
+            Add(name);
+        } else {
+            loader->Discard(name);
+        }
     }
 }
 
@@ -80,7 +111,7 @@ const Texture& TextureCache::Add(std::string_view name) {
         std::string error;
         ImageLoader* loader = ImageLoader::Listening();
         const bool ok = loader ? loader->Take(name, image, error)
-                               : DecodedImage::FromFile(SpriteCatalog::PngPath(name), true, image, error);
+                               : DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, image, error);
         if (!ok) {
             Log::Error("render: sprite \"" + std::string(name) + "\": " + error);
         } else if (!Texture::Upload(image, t)) {
@@ -88,7 +119,35 @@ const Texture& TextureCache::Add(std::string_view name) {
         }
     }
     if (!t.Valid()) t = missing_;
-    return sprites_.emplace(std::string(name), t).first->second;
+    if (t.id != missing_.id) {
+        t.mipsWhenSmaller = true;
+        t.sharperWhenLarger = SpriteCatalog::TexturePath(name) != SpriteCatalog::PngPath(name);
+    }
+    return sprites_.emplace(std::string(name), Slot{t, epoch_}).first->second.texture;
 }
 
+const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redecode(texture, false); }
+
+const Texture& TextureCache::Sharpen(const Texture& texture) { return Redecode(texture, true); }
+
+const Texture& TextureCache::Redecode(const Texture& texture, bool full) {
+    for (auto& [name, slot] : sprites_) {
+        Texture& t = slot.texture;
+        if (t.id != texture.id) continue;
+        if (full ? !t.sharperWhenLarger : !t.mipsWhenSmaller) return t;
+        // One try each, whatever comes of it; the 2x picture comes with its levels.
+        t.mipsWhenSmaller = false;
+        if (full) t.sharperWhenLarger = false;
+        DecodedImage image;
+        std::string error;
+        const std::string path = full ? SpriteCatalog::PngPath(name) : SpriteCatalog::TexturePath(name);
+        if (!DecodedImage::FromFile(path, true, image, error)) {
+            Log::Error("render: sprite \"" + name + "\": " + error);
+        } else if (!Texture::Upload(image, t)) {
+            Log::Error("render: sprite \"" + name + "\": cannot upload " + path);
+        }
+        return t;
+    }
+    return texture;
+}
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/gl/Texture.h"
@@ -21,16 +22,38 @@ public:
     const Texture& Sprite(std::string_view name);
     /// Uploads the pictures the image loader has finished (once a frame, window runs).
     void UploadReady();
+    /// A sprite's texture with its smaller levels added (decoded again, at once), the first
+    /// time it is drawn smaller than its size; returns the texture to draw with.
+    const Texture& AddMipLevels(const Texture& texture);
+    /// A sprite's texture from the 2x picture (with its smaller levels) in place of the 1x
+    /// one, the first time it is drawn larger than the 1x picture can show.
+    const Texture& Sharpen(const Texture& texture);
     const Texture& White() const { return white_; }
     const Texture& Transparent() const { return transparent_; }
     const Texture& Missing() const { return missing_; }
     size_t LoadedCount() const { return sprites_.size(); }
 
+    /// A scene was switched to: what is drawn from now on counts as used by it (the
+    /// renderers look their textures up again, see RenderDevice::Generation).
+    void SceneSwitched();
+    /// After the new scene's first frame: deletes the sprites' textures that it did not draw
+    /// and that no scene data named since the last sweep (the image loader's names, so a hidden
+    /// panel of the new scene keeps its pictures); true when any went. Textures are looked up
+    /// again afterwards (see RenderDevice::Generation).
+    bool SweepUnused();
+
 private:
     const Texture& Add(std::string_view name);
+    const Texture& Redecode(const Texture& texture, bool full);
     std::vector<std::string> ready_;
     static Texture Solid(const unsigned char* rgba, int w, int h);
-    std::map<std::string, Texture, std::less<>> sprites_;
+    struct Slot {
+        Texture texture;
+        uint64_t used = 0;  // the scene epoch it was last looked up in
+    };
+    std::map<std::string, Slot, std::less<>> sprites_;
+    std::vector<std::string> named_;
+    uint64_t epoch_ = 0;
     Texture white_;
     Texture transparent_;
     Texture missing_;

@@ -1,0 +1,70 @@
+// Sprite pictures in a window run: the 1x set is the 2x set's first mip level (so either set draws
+// the same frame), and a scene's pictures go once another scene is shown.
+#include <gtest/gtest.h>
+
+#include "engine/platform/sdl/GlWindow.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/gl/DecodedImage.h"
+#include "engine/render/gl/Texture.h"
+#include "engine/scene/SceneLoader.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+
+using render_tests::RenderTest;
+
+TEST(RenderArtSets, TheOneXPictureIsTheTwoXPicturesFirstMipLevel) {
+    // An odd-sized picture (rows and columns are dropped the same way) and an even one.
+    for (const char* name : {"Valvebash/background", "Startup/background"}) {
+        SCOPED_TRACE(name);
+        engine::DecodedImage full;
+        engine::DecodedImage half;
+        std::string error;
+        ASSERT_TRUE(engine::DecodedImage::FromFile(engine::SpriteCatalog::PngPath(name), true, full, error)) << error;
+        const std::string oneX = engine::SceneLoader::GeneratedPath("art-1x/" + std::string(name) + ".png");
+        ASSERT_TRUE(engine::DecodedImage::FromFile(oneX, false, half, error)) << error;
+        ASSERT_GT(full.levels.size(), 1u);
+        EXPECT_EQ(half.width, full.width / 2);
+        EXPECT_EQ(half.height, full.height / 2);
+        EXPECT_TRUE(half.levels[0] == full.levels[1]);
+    }
+}
+
+class RenderSceneTextures : public RenderTest {
+protected:
+    void TearDown() override {
+        RenderTest::TearDown();
+        window_.Close();
+    }
+    engine::GlWindow window_;
+};
+
+TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
+    engine::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.preferOffscreenDriver = true;
+    if (!window_.Open(options, why_)) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
+    engine::EngineConfig config;
+    config.headless = false;
+    Restart(config);
+    auto scene = [](const char* sprite) {
+        return std::string(R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+                              {"name": "Picture", "components": [{"type": "Sprite", "sprite": ")") +
+               sprite + R"("}]})";
+    };
+    ASSERT_TRUE(Load(scene("Startup/background")));
+    Frames(3);
+    DRAW_OR_SKIP();
+    const size_t first = engine::Texture::BytesInUse();
+    ASSERT_TRUE(Load(scene("MainMenu/background")));  // a picture of the same size
+    Frames(3);
+    DRAW_OR_SKIP();
+    EXPECT_EQ(engine::Texture::BytesInUse(), first) << "the first scene's picture is still held";
+    ASSERT_TRUE(Load(scene("Startup/background")));
+    Frames(3);
+    DRAW_OR_SKIP();
+    EXPECT_EQ(engine::Texture::BytesInUse(), first) << "a picture dropped comes back when drawn again";
+}
+
+}  // namespace
