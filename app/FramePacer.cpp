@@ -29,9 +29,11 @@ int FramePacer::WaitForFrames() {
     }
     uint64_t due = owed_ / frame;
     if (due > static_cast<uint64_t>(kMostFramesAtOnce)) {
-        // Far behind: run one frame now and let the rest go, keeping the part of a frame.
-        dropped_ += due - 1;
-        due = 1;
+        // Far behind: catch up by at most kMostFramesAtOnce frames now and let the rest go,
+        // keeping the part of a frame. A slow renderer (a software GPU under load) still sees
+        // the game run near its speed; a long stall costs at most a few frames at once.
+        dropped_ += due - static_cast<uint64_t>(kMostFramesAtOnce);
+        due = static_cast<uint64_t>(kMostFramesAtOnce);
     }
     owed_ %= frame;
     return static_cast<int>(due);

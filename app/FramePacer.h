@@ -20,8 +20,8 @@ public:
     };
     /// Simulated frames per second of real time.
     static constexpr uint64_t kFramesPerSecond = 60;
-    /// More frames due than this at once is a backlog (a stall, a long load): one frame runs
-    /// and the rest are dropped, so the game slows for a moment rather than racing to catch up.
+    /// More frames due than this at once is a backlog (a stall, a long load, a slow renderer):
+    /// this many run and the rest are dropped, so the game slows rather than spiralling.
     static constexpr int kMostFramesAtOnce = 5;
 
     explicit FramePacer(Clock clock);

@@ -42,7 +42,7 @@ TEST(FramePacerTest, RunsSixtyFramesPerRealSecondOnAnyDisplayAndDropsALongBacklo
         {"30 Hz vsync", 1.0 / 30, -1, 0, 0, 30, 0, 0},
         {"no vsync, 1 ms to draw", 0.001, -1, 0, 0, 60, 0, 0},
         {"60 Hz, a 50 ms hitch every second", 1.0 / 60, 0.5, 0.05, 1.0, 57, 0, 0},
-        {"60 Hz, a 2 s stall", 1.0 / 60, 3.0, 2.0, 0, 0, 119, 121},
+        {"60 Hz, a 2 s stall", 1.0 / 60, 3.0, 2.0, 0, 0, 114, 116},
     };
     constexpr int kSeconds = 10;
     for (const auto& c : cases) {
