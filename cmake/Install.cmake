@@ -2,7 +2,7 @@
 #
 #   bin/tarvelo                              the runner (no test bed, no benchmarks)
 #   share/tarvelo/{scenes,templates,controllers,data,shaders}   the source assets (no SVG, no notes)
-#   share/tarvelo/{art,sounds}               the generated pictures and sounds
+#   share/tarvelo/{art,art-1x,sounds}        the generated pictures (2x and 1x) and sounds
 #   share/man/man6/tarvelo.6.gz              the manual page, from the option table behind --help
 #
 # The runner finds share/tarvelo from its own folder (../share/tarvelo), so the prefix can be
@@ -17,7 +17,7 @@ foreach(folder scenes templates controllers data shaders)
   install(DIRECTORY "${TARVELO_ASSET_DIR}/${folder}" DESTINATION ${TARVELO_INSTALL_SHARE}
           PATTERN "*.md" EXCLUDE)
 endforeach()
-install(DIRECTORY "${TARVELO_GENERATED_DIR}/art" DESTINATION ${TARVELO_INSTALL_SHARE}
+install(DIRECTORY "${TARVELO_GENERATED_DIR}/art" "${TARVELO_GENERATED_DIR}/art-1x" DESTINATION ${TARVELO_INSTALL_SHARE}
         FILES_MATCHING PATTERN "*.png")
 install(DIRECTORY "${TARVELO_GENERATED_DIR}/sounds" DESTINATION ${TARVELO_INSTALL_SHARE}
         FILES_MATCHING PATTERN "*.ogg")
