@@ -32,6 +32,20 @@ void TankrushTest::TearDown() {
     EngineTest::TearDown();
 }
 
+void TankrushTest::LoadScene() {
+    MakeSoundManager();
+    ASSERT_TRUE(World().ActivateSceneNow("Tankrush"));
+    engine::Object* o = World().FindObject("Tankrush");
+    ASSERT_NE(o, nullptr);
+    manager = o->FindComponent<Tarvelo::Tankrush::GameManager>();
+    ASSERT_NE(manager, nullptr);
+    Frames(10);
+    ASSERT_NE(manager->valvebashHUD.get(), nullptr);
+    manager->valvebashHUD->DisableTutorial();
+    Frames(1);
+    ASSERT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
 EnemyType* TankrushTest::Type(const std::string& name) {
     std::string error;
     auto* t = dynamic_cast<EnemyType*>(engine::SceneLoader::AssetByName(name, typeid(EnemyType), error));

@@ -14,6 +14,7 @@
 #include "framework/sound/SoundManager.h"
 #include "games/tankrush/Enemy.h"
 #include "games/tankrush/EnemyType.h"
+#include "games/tankrush/GameManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace tankrush_test {
@@ -39,6 +40,12 @@ struct TapAt : engine::InputSource {
 };
 
 class TankrushTest : public testing_support::EngineTest {
+public:
+    /// The real scene "Tankrush" with a sound manager, its tutorial closed (the game runs; no
+    /// enemy comes until the countdown ends or a test spawns one).
+    void LoadScene();
+    Tarvelo::Tankrush::GameManager* manager = nullptr;
+
 protected:
     void SetUp() override;
     void TearDown() override;
