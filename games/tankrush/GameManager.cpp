@@ -171,6 +171,9 @@ void GameManager::OnFirstFrame() {
 
 engine::Routine GameManager::StartTutorialCorroutine() {
     co_await engine::Wait(kTutorialDelay);
+    // A pause opened in this very frame (the pause menu, before routines run) would be toggled
+    // off by the tutorial's own pause: the tutorial waits until the game runs again.
+    while (valvebashHUD && valvebashHUD->isInPause) co_await engine::NextFrame();
     if (Tarvelo::Common::HUD* h = valvebashHUD.get()) h->StartTutorial();
 }
 
