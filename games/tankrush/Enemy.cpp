@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/animation/Animation.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
@@ -85,6 +86,8 @@ engine::Object* Enemy::LookFor(EnemyType* _type) {
     engine::Object* container = enemyRendererContainer.get();
     if (!_type || !_type->enemyTypeRenderer || !container) return nullptr;
     engine::Object* look = engine::World::Current().Instantiate(*_type->enemyTypeRenderer, GetObject().Position());
+    // A tick of its default state binds the controller's curves now; later lives reuse them.
+    if (engine::Animation* a = look->FindComponent<engine::Animation>()) a->Step(1e-4f);
     look->Switch(false);
     look->SetParent(container, true);
     looks.emplace_back(_type, engine::Ref<engine::Object>(look));

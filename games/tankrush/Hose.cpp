@@ -39,14 +39,9 @@ void Hose::Check(const Hose& h, engine::ValidationReport& report) {
 
 float Hose::CurveFunction(float x) { return (std::sin(10.0f * x) + 2.0f) * 0.25f; }
 
-void Hose::OnFirstFrame() {
-    line = engine::Ref<engine::Line>(FindComponent<engine::Line>());
-    if (engine::Line* l = line.get()) {
-        l->widthMultiplier = hoseWidth;
-        l->widthCurve.keys.reserve(kRippleKeys);
-        l->points.reserve(Kestro::Tools::BezierCurve::kPointCount);
-    }
-    allRopeSections.reserve(Kestro::Tools::BezierCurve::kPointCount);
+void Hose::OnCreate() {
+    // The handles are made with the hose (not at its first frame, in play), so a pooled enemy's
+    // first life makes nothing.
     engine::World& world = engine::World::Current();
     engine::Object& self = GetObject();
     for (auto [name, handle] : {std::pair{"In Handle", &inHandle}, std::pair{"Out Handle", &outHandle}}) {
@@ -54,6 +49,18 @@ void Hose::OnFirstFrame() {
         o->SetPosition(self.Position());
         o->SetParent(&self, true);
         *handle = engine::Ref<engine::Object>(o);
+    }
+    allRopeSections.reserve(Kestro::Tools::BezierCurve::kPointCount);
+    if (engine::Line* l = FindComponent<engine::Line>()) {
+        l->widthCurve.keys.reserve(kRippleKeys);
+        l->points.reserve(Kestro::Tools::BezierCurve::kPointCount);
+    }
+}
+
+void Hose::OnFirstFrame() {
+    line = engine::Ref<engine::Line>(FindComponent<engine::Line>());
+    if (engine::Line* l = line.get()) {
+        l->widthMultiplier = hoseWidth;
     }
 }
 

@@ -57,6 +57,7 @@ public:
     static void Describe(engine::TypeBuilder<Hose>& b);
 
 protected:
+    void OnCreate() override;
     void OnFirstFrame() override;
     void OnUpdate() override;
 
