@@ -88,7 +88,6 @@ engine::Object* Enemy::LookFor(EnemyType* _type) {
     engine::Object* look = engine::World::Current().Instantiate(*_type->enemyTypeRenderer, GetObject().Position());
     // A tick of its default state binds the controller's curves now; later lives reuse them.
     if (engine::Animation* a = look->FindComponent<engine::Animation>()) a->Step(1e-4f);
-    look->Switch(false);
     look->SetParent(container, true);
     looks.emplace_back(_type, engine::Ref<engine::Object>(look));
     return look;
@@ -97,6 +96,12 @@ engine::Object* Enemy::LookFor(EnemyType* _type) {
 void Enemy::PrepareLooks(const std::vector<EnemyType*>& types) {
     looks.reserve(looks.size() + types.size());
     for (EnemyType* t : types) LookFor(t);
+}
+
+void Enemy::StowLooks() {
+    for (auto& [t, look] : looks) {
+        if (look) look->Switch(false);
+    }
 }
 
 void Enemy::SetType(EnemyType* _type) {

@@ -47,8 +47,11 @@ public:
     /// The current type.
     EnemyType* type = nullptr;
 
-    /// Makes this enemy's look for each type ahead of play (switched off under the container).
+    /// Makes this enemy's look for each type ahead of play under the container, left on until
+    /// StowLooks (so the engine's lists grow to play's size while the pool is made).
     void PrepareLooks(const std::vector<EnemyType*>& types);
+    /// Switches every look off.
+    void StowLooks();
     /// Puts on the type's look: fresh damage state, the type's health, the weapon handed over.
     void SetType(EnemyType* _type);
     /// Moves into a slot; the slot it already has changes nothing.

@@ -155,8 +155,13 @@ void GameManager::OnFirstFrame() {
             }
             e->PrepareLooks(enemyTypes);
             e->SetAttackTarget(truck.get());
-            o->Switch(false);
             enemyPool.emplace_back(e);
+        }
+        // All copies and looks were on together, more than play ever shows at once: the engine's
+        // lists of renderers, shapes and animations have grown to what play needs.
+        for (const engine::Ref<Enemy>& e : enemyPool) {
+            e->StowLooks();
+            e->GetObject().Switch(false);
         }
     }
     if (engine::Animation* a = counter ? counter->Anim() : nullptr) a->SetTrigger("start");

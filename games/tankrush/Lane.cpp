@@ -15,6 +15,7 @@ void Lane::CalculatePositions() {
     for (int i = 0; static_cast<float>(i) < positionQuantity; ++i) {
         positions.push_back({lanePosition.x, lanePosition.y + static_cast<float>(i) * spacing, lanePosition.z});
     }
+    items.reserve(positions.size());  // arrivals then allocate nothing
 }
 
 bool Lane::IsAvailable() const { return positionQuantity > static_cast<float>(items.size()); }
