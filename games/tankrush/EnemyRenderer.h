@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,6 +55,8 @@ public:
 
     bool IsInExplotion() const { return isInExplotion; }
     const std::vector<engine::Ref<engine::Object>>& DamageLayers() const { return damageLayers; }
+    /// The damage layers of a look built in code (scene data sets them as `damageLayers`).
+    void SetLayersForTest(std::vector<engine::Ref<engine::Object>> layers) { damageLayers = std::move(layers); }
 
     static void Describe(engine::TypeBuilder<EnemyRenderer>& b);
 

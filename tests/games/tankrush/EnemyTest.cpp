@@ -148,3 +148,43 @@ TEST_F(EnemyTest, TheRightLaneMirrorsTheLookAndHoseAndThoseBehindALeaverCloseUp)
 
 }  // namespace
 }  // namespace tankrush_test
+
+namespace tankrush_test {
+namespace {
+
+/// A look built in code with `layers` damage layers and full health `health`.
+EnemyRenderer* MakeLook(engine::World& world, size_t layers, float health) {
+    engine::Object* o = world.CreateObject("Look");
+    auto* r = o->AttachComponent<EnemyRenderer>();
+    std::vector<engine::Ref<engine::Object>> list;
+    for (size_t i = 0; i < layers; ++i) list.emplace_back(world.CreateObject("Layer" + std::to_string(i), o));
+    r->health = health;
+    r->SetLayersForTest(std::move(list));
+    return r;
+}
+
+TEST_F(TankrushTest, TheDamageStagesShareTheHealthOverTheLayersWithALittleSlack) {
+    const struct {
+        size_t layers;
+        float health;
+        float before;  // the health before the hit
+        int shown;     // the layer shown, -1 for none
+    } rows[] = {
+        {3, 6.9f, 6.9f, 0}, {3, 6.9f, 4.6f, 1}, {3, 6.9f, 2.3f, 2}, {3, 3.0f, 3.0f, 0}, {3, 3.0f, 1.0f, 2},
+        {3, 3.0f, 4.0f, -1}, {1, 3.0f, 3.0f, -1}, {2, 4.0f, 4.0f, 1}, {0, 3.0f, 3.0f, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.layers) + " layers, " + std::to_string(row.before) + " of " + std::to_string(row.health));
+        EnemyRenderer* r = MakeLook(World(), row.layers, row.health);
+        Frames(1);
+        r->SetDamage(row.before);
+        for (size_t i = 0; i < row.layers; ++i) {
+            EXPECT_EQ(r->DamageLayers()[i]->SwitchedOn(), static_cast<int>(i) == row.shown) << i;
+        }
+        World().Destroy(&r->GetObject());
+        Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace tankrush_test
