@@ -211,9 +211,7 @@ void GameManager::ShowGameOver() {
     Tarvelo::Common::HUD* h = valvebashHUD.get();
     if (!h) return;
     char line[128];
-    std::snprintf(line, sizeof line, "Vehicles stopped: %d\nMotorcycles %d  Cars %d  Pickups %d  Round %d",
-                  static_cast<int>(Defeats()), enemyKilled.size() > 0 ? enemyKilled[0] : 0,
-                  enemyKilled.size() > 1 ? enemyKilled[1] : 0, enemyKilled.size() > 2 ? enemyKilled[2] : 0,
+    std::snprintf(line, sizeof line, "Vehicles stopped: %d\nRound reached: %d", static_cast<int>(Defeats()),
                   static_cast<int>(round));
     h->SetResult(Defeats(), line);
     h->ShowGameOver();
