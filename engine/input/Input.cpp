@@ -95,6 +95,18 @@ void Input::CaptureFinger(int fingerId) {
     RefreshVisible();
 }
 
+bool Input::PointerDown(Vec2& at) {
+    for (const Touch& t : visible_) {
+        if (t.phase == TouchPhase::Began) {
+            at = t.position;
+            return true;
+        }
+    }
+    if (!MouseButtonDown()) return false;
+    at = mouse_;
+    return true;
+}
+
 bool Input::IsCaptured(int fingerId) {
     return std::find(captured_.begin(), captured_.end(), fingerId) != captured_.end();
 }

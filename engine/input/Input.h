@@ -55,6 +55,10 @@ public:
     static bool MouseButtonDown() { return mouseDown_ && !IsCaptured(0); }
     static bool MouseButton() { return mouseHeld_ && !IsCaptured(0); }
     static bool MouseButtonUp() { return mouseUp_ && !IsCaptured(0); }
+    /// A pointer went down this frame: the first touch the world sees that began, else the primary
+    /// mouse button going down. True with its screen position in `at`; `at` is untouched otherwise.
+    /// Independent of the time scale (a tap lands while the game is paused).
+    static bool PointerDown(Vec2& at);
     /// Keys by SDL key name ("A", "Left", "Escape", "Space").
     static bool KeyDown(std::string_view key);
     static bool KeyUp(std::string_view key);

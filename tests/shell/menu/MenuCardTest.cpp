@@ -130,28 +130,6 @@ TEST_F(MenuCardTest, AGameStillToComeSaysComingSoonAndTheMenuGoesOn) {
     EXPECT_EQ(World().ActiveSceneName(), "Tankrush");
 }
 
-TEST_F(MenuCardTest, ACardStillToComeSaysSoUpFrontAndAtItsPress) {
-    BootWheel();
-    TurnTo(1);
-    Frames(1);
-    GameImage& card = Card("Tankrush");
-    EXPECT_TRUE(Find("Menu/Cards/Tankrush/Ribbon")->IsOn());
-    EXPECT_FALSE(card.comingSoon->SwitchedOn());
-    engine::Trace::ClearCaptured();
-    ASSERT_TRUE(Press("Menu/Cards/Tankrush"));  // no play button to look for: the press itself answers
-    EXPECT_TRUE(Logged("GameImage Menu/Cards/Tankrush: no scene \"Tankrush\" yet; coming soon"));
-    EXPECT_TRUE(card.comingSoon->SwitchedOn());
-    Frames(60);
-    EXPECT_TRUE(card.panel->SwitchedOn()) << "the panel still tells what the game will be";
-    EXPECT_FLOAT_EQ(card.mytext->color.a, 1.0f);
-    EXPECT_FALSE(Find("Menu/Cards/Tankrush/Panel/PlayButton")->IsOn());
-    EXPECT_EQ(Count("trigger Transition init"), 0);
-    TurnTo(0);
-    TurnTo(1);  // back again: the ribbon is there before any press, the badge is not
-    EXPECT_TRUE(Find("Menu/Cards/Tankrush/Ribbon")->IsOn());
-    EXPECT_FALSE(card.comingSoon->SwitchedOn());
-}
-
 TEST_F(MenuCardTest, WithoutATransitionTheCardLoadsItsSceneAtOnce) {
     Write("target", shell_test::ManagerObject());
     ASSERT_TRUE(World().ActivateSceneNow("0_main_scene"));

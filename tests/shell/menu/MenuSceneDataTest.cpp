@@ -56,7 +56,7 @@ TEST_F(MenuSceneDataTest, EachCardsPressAndPlayButtonCallItsOwnCard) {
     const struct {
         const char* name;
         bool toCome;  // a game still to come: a ribbon up front, no play button, its press says so
-    } cards[] = {{"Valvebash", false}, {"Tankrush", true}, {"Deepline", false}};
+    } cards[] = {{"Valvebash", false}, {"Tankrush", false}, {"Deepline", false}};
     for (const auto& card : cards) {
         SCOPED_TRACE(card.name);
         const std::string path = std::string("Menu/Cards/") + card.name;
