@@ -20,7 +20,8 @@ const char* Options::Usage() {
            "  --frames N              stop after N frames\n"
            "  --seed N                seed of the random source (default 0)\n"
            "  --script FILE           feed input from a JSON list of steps\n"
-           "  --monkey RATE           seeded random taps, holds, swipes, buttons and keys, RATE a second\n"
+           "  --monkey RATE           seeded random taps, holds, swipes, buttons and keys: RATE actions a second\n"
+           "                          (of simulated time, at most 1000), checking the run's rules every frame\n"
            "  --log FILE              write the debug log ('-' for standard output)\n"
            "  --trace FILE            write engine events: scenes, sounds, triggers, time scale\n"
            "  --screenshot FRAME:FILE.png   save that frame as PNG (repeatable)\n"
@@ -67,8 +68,8 @@ bool Options::Parse(int argc, const char* const* argv, std::string& error) {
             script = v;
         } else if (arg == "--monkey") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, monkeyRate) || !(monkeyRate > 0.0f) || monkeyRate > 60.0f) {
-                return (error = "--monkey needs a rate above 0 and at most 60 a second, got \"" + std::string(v) + "\"", false);
+            if (!ParseNumber(v, monkeyRate) || !(monkeyRate > 0.0f) || monkeyRate > 1000.0f) {
+                return (error = "--monkey needs a rate above 0 and at most 1000 actions a second, got \"" + std::string(v) + "\"", false);
             }
         } else if (arg == "--log") {
             if (!value(v)) return false;

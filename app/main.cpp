@@ -256,6 +256,7 @@ int Runner::Finish() {
     if (opt_.stats) {
         if (firstShownMs_) Stats::PrintFirstShown(*firstShownMs_);
         stats_.Print(60);
+        if (monkey_) std::printf("stats: %s\n", monkey_->StatsLine().c_str());
     }
     engine::Log::Close();
     engine::Trace::Close();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/MonkeyInput.h"
+#include "engine/app/RunChecks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
@@ -17,19 +17,39 @@ namespace Tarvelo::Common {
 ENGINE_REGISTER_COMPONENT(HUD, "Tarvelo.Common.HUD");
 
 namespace {
-// Monkey runs: the game is paused exactly while a pause menu or a tutorial panel shows.
-std::string CheckHUDsOfTheActiveScene() {
+/// The enabled HUDs of the active scene.
+template <typename F>
+std::string FirstProblemOfHUDs(F check) {
     const engine::Scene* scene = engine::World::Current().ActiveScene();
     if (!scene) return {};
     for (const auto& root : scene->Roots()) {
         const HUD* hud = root->FindComponentInTree<HUD>(false);
         if (!hud || !hud->IsOnAndEnabled()) continue;
-        std::string problem = hud->CheckPauseAgreesWithPanels();
+        std::string problem = check(*hud);
         if (!problem.empty()) return problem;
     }
     return {};
 }
-const bool kCheckRegistered = (engine::MonkeyInput::AddCheck(&CheckHUDsOfTheActiveScene), true);
+
+// Monkey and script runs: the game is paused exactly while a pause menu or a tutorial panel shows.
+std::string CheckHUDsOfTheActiveScene() {
+    return FirstProblemOfHUDs([](const HUD& hud) { return hud.CheckPauseAgreesWithPanels(); });
+}
+
+// Monkey and script runs: every leave ends in a scene change within HUD::kLeaveFrames frames, the
+// HUD's (continue, restart) and the transition's (any change asked for).
+std::string CheckLeavesEnd() {
+    std::string problem = FirstProblemOfHUDs([](const HUD& hud) { return hud.CheckLeaveEnds(); });
+    if (!problem.empty()) return problem;
+    const Kestro::UI::CharTransition* t = Kestro::UI::CharTransition::Instance;
+    if (!t || t->IsDestroyed() || !t->IsChangePending()) return {};
+    const int64_t waited = engine::Time::FrameCount() - t->ChangeAskedAt();
+    if (waited <= HUD::kLeaveFrames) return {};
+    return t->GetObject().Path() + ": the change to \"" + t->PendingScene() + "\" asked for at frame " +
+           std::to_string(t->ChangeAskedAt()) + " has not happened in " + std::to_string(waited) + " frames";
+}
+
+const bool kChecksRegistered = (engine::RunChecks::Add(&CheckHUDsOfTheActiveScene), engine::RunChecks::Add(&CheckLeavesEnd), true);
 }  // namespace
 
 engine::Event<> HUD::pauseEvent;
@@ -161,9 +181,18 @@ std::string HUD::CheckPauseAgreesWithPanels() const {
     return {};
 }
 
+std::string HUD::CheckLeaveEnds() const {
+    if (!IsLeaving()) return {};
+    const int64_t waited = engine::Time::FrameCount() - leftAt_;
+    if (waited <= kLeaveFrames) return {};
+    return GetObject().Path() + ": " + (isInGoToMenu ? "continue" : "restart") + " pressed at frame " + std::to_string(leftAt_) +
+           " and the scene has not changed in " + std::to_string(waited) + " frames";
+}
+
 void HUD::ContinuarButton() {
     if (IsLeaving()) return;
     isInGoToMenu = true;
+    leftAt_ = engine::Time::FrameCount();
     shown_ = Shown::None;
     StartRoutine(ContinuarCorroutine());
     if (isInPause) Pause();
@@ -172,6 +201,7 @@ void HUD::ContinuarButton() {
 void HUD::RestartButton() {
     if (IsLeaving()) return;
     isInRestart = true;
+    leftAt_ = engine::Time::FrameCount();
     shown_ = Shown::None;
     StartRoutine(RestartCorroutine());
     if (isInPause) Pause();

@@ -44,6 +44,9 @@ public:
     static constexpr const char* kFigure = "Default";
     /// Seconds of game time between the "Up" animation and the scene change.
     static constexpr float kLeaveDelay = 1.0f;
+    /// Frames within which a leave (continue, restart, or any pending scene change) must have
+    /// changed the scene: checked every frame of monkey and script runs.
+    static constexpr int64_t kLeaveFrames = 300;
 
     /// The game-over panel; hidden at creation.
     engine::Ref<engine::Object> gameOverMenu;
@@ -96,6 +99,9 @@ public:
     /// "" when the time scale and the panels agree (0 exactly while the pause menu or the tutorial
     /// panel shows), else what is wrong: checked every frame of monkey runs.
     std::string CheckPauseAgreesWithPanels() const;
+    /// "" unless the HUD has been leaving (continue or restart) for more than kLeaveFrames frames
+    /// and is still in the active scene; else what is wrong: checked every frame of monkey runs.
+    std::string CheckLeaveEnds() const;
 
     static void Describe(engine::TypeBuilder<HUD>& b);
 
@@ -118,6 +124,7 @@ private:
 
     bool isInRestart = false;
     bool isInGoToMenu = false;
+    int64_t leftAt_ = 0;  // the frame of continue or restart
     Shown shown_ = Shown::None;
     bool started_ = false;      // its first frame ran: the game has set up its panels
     bool hasResult_ = false;

@@ -1,5 +1,7 @@
 #include "engine/app/ScriptInput.h"
 
+#include "engine/app/RunChecks.h"
+
 #include <algorithm>
 
 #include "engine/camera/Camera.h"
@@ -108,6 +110,10 @@ int64_t ScriptInput::LastFrame() const {
 }
 
 void ScriptInput::Feed(int64_t frame) {
+    if (!failure_.empty()) return;
+    const Engine* engine = Engine::Current();
+    failure_ = RunChecks::Run("script", frame, engine ? engine->Config().seed : 0);
+    if (!failure_.empty()) return;
     for (size_t i = 0; i < steps_.size(); ++i) {
         Step& s = steps_[i];
         if (frame < s.frame || frame > s.frame + s.frames) continue;

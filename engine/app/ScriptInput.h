@@ -11,7 +11,8 @@ namespace engine {
 
 /// Feeds input from a script: a JSON list of steps, each at a frame (taps, holds,
 /// swipes, keys, button clicks by object path). The script is checked whole before
-/// the first frame.
+/// the first frame. Before each frame's input it runs the registered run checks (RunChecks), as
+/// the monkey does, so a replayed monkey run fails where the monkey's did.
 class ScriptInput : public InputSource {
 public:
     enum class Kind { Tap, Hold, Swipe, Key, Click };
@@ -36,6 +37,7 @@ public:
 
 private:
     std::vector<Step> steps_;
+    std::string failure_;  // the first failed run check
 };
 
 }  // namespace engine
