@@ -80,6 +80,12 @@ void HUD::OnCreate() {
 
 void HUD::OnFirstFrame() { started_ = true; }
 
+void HUD::OnDestroy() {
+    // A scene loaded at once (a restart by the game) with a pause taken in the same frame.
+    if (isInPause) engine::Time::SetTimeScale(myTimeScale);
+    isInPause = false;
+}
+
 void HUD::Trigger(const char* name) {
     if (engine::Animation* a = myAnimation.get()) a->SetTrigger(name);
 }
@@ -142,15 +148,25 @@ void HUD::TogglePauseMenu() {
     shown_ = shown_ == Shown::PauseMenu ? Shown::None : Shown::PauseMenu;
 }
 
-void HUD::StartPauseMenu() { TogglePauseMenu(); }
-void HUD::DisablePauseMenu() { TogglePauseMenu(); }
+// A button pressed again before its panel has gone (two presses in one frame, or during the
+// panel's hide animation) finds the panel already closed: a second toggle would pause the game
+// with no panel shown, or run it under the pause menu. Each button acts only on its own panel.
+void HUD::StartPauseMenu() {
+    if (shown_ == Shown::None) TogglePauseMenu();
+}
+
+void HUD::DisablePauseMenu() {
+    if (shown_ == Shown::PauseMenu) TogglePauseMenu();
+}
 
 void HUD::StartTutorial() {
+    if (shown_ == Shown::Tutorial || shown_ == Shown::PauseMenu) return;
     if (Panel("StartTutorial") && shown_ != Shown::GameOver) shown_ = Shown::Tutorial;
 }
 
 void HUD::DisableTutorial() {
-    if (Panel("DisableTutorial") && shown_ == Shown::Tutorial) shown_ = Shown::None;
+    if (shown_ != Shown::Tutorial) return;
+    if (Panel("DisableTutorial")) shown_ = Shown::None;
 }
 
 bool HUD::RequestPause() {

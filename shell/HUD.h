@@ -108,6 +108,9 @@ public:
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
+    /// A HUD that goes with its scene while it holds the game paused gives the time back: the next
+    /// scene's HUD takes the scale it finds as the one to resume to.
+    void OnDestroy() override;
     /// Raises pauseEvent.
     void PauseEvent();
 
