@@ -148,19 +148,16 @@ void HUD::TogglePauseMenu() {
     shown_ = shown_ == Shown::PauseMenu ? Shown::None : Shown::PauseMenu;
 }
 
-// A button pressed again before its panel has gone (two presses in one frame, or during the
-// panel's hide animation) finds the panel already closed: a second toggle would pause the game
-// with no panel shown, or run it under the pause menu. Each button acts only on its own panel.
-void HUD::StartPauseMenu() {
-    if (shown_ == Shown::None) TogglePauseMenu();
-}
+void HUD::StartPauseMenu() { TogglePauseMenu(); }
 
+// The close buttons act only on their own panel: pressed again before the panel has gone (two
+// presses in one frame, or during its hide animation) a second toggle would pause the game with
+// no panel shown.
 void HUD::DisablePauseMenu() {
     if (shown_ == Shown::PauseMenu) TogglePauseMenu();
 }
 
 void HUD::StartTutorial() {
-    if (shown_ == Shown::Tutorial || shown_ == Shown::PauseMenu) return;
     if (Panel("StartTutorial") && shown_ != Shown::GameOver) shown_ = Shown::Tutorial;
 }
 

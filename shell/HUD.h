@@ -75,11 +75,11 @@ public:
     void Pause();
     /// The pause button: "Pause", then Pause().
     void StartPauseMenu();
-    /// The resume button: "Pause", then Pause().
+    /// The resume button: "Pause", then Pause(); nothing unless the pause menu shows.
     void DisablePauseMenu();
     /// At the start of a game: "StartTutorial", then Pause().
     void StartTutorial();
-    /// The tutorial panel's button: "DisableTutorial", then Pause().
+    /// The tutorial panel's button: "DisableTutorial", then Pause(); nothing unless the tutorial shows.
     void DisableTutorial();
     /// The continue button: "Up", 1 s later the transition to the main menu. Once.
     void ContinuarButton();
