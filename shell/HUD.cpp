@@ -37,12 +37,14 @@ std::string CheckHUDsOfTheActiveScene() {
 }
 
 // Monkey and script runs: every leave ends in a scene change within HUD::kLeaveFrames frames, the
-// HUD's (continue, restart) and the transition's (any change asked for).
+// HUD's (continue, restart; the HUD goes with its scene) and the transition's (any change asked for).
 std::string CheckLeavesEnd() {
     std::string problem = FirstProblemOfHUDs([](const HUD& hud) { return hud.CheckLeaveEnds(); });
     if (!problem.empty()) return problem;
     const Kestro::UI::CharTransition* t = Kestro::UI::CharTransition::Instance;
     if (!t || t->IsDestroyed() || !t->IsChangePending()) return {};
+    // Another path changed the scene meanwhile (a restart at once): the change is left to be dropped.
+    if (engine::World::Current().SceneActivations() != t->ActivationsWhenAsked()) return {};
     const int64_t waited = engine::Time::FrameCount() - t->ChangeAskedAt();
     if (waited <= HUD::kLeaveFrames) return {};
     return t->GetObject().Path() + ": the change to \"" + t->PendingScene() + "\" asked for at frame " +

@@ -80,6 +80,7 @@ void CharTransition::ActiveSceneIntroTransition(const std::string& transitionFig
     }
     changePending_ = true;
     changeAskedAt_ = engine::Time::FrameCount();
+    activationsWhenAsked_ = engine::World::Current().SceneActivations();
     pendingScene_ = _scene;
     SetFigure(transitionFigure);
     // An opening asked for while the screen was already open must not reopen it early.

@@ -45,6 +45,8 @@ public:
     bool IsChangePending() const { return changePending_; }
     /// The frame of the pending change's request (meaningful while IsChangePending()).
     int64_t ChangeAskedAt() const { return changeAskedAt_; }
+    /// The world's scene activations when the pending change was asked for.
+    uint64_t ActivationsWhenAsked() const { return activationsWhenAsked_; }
     /// The scene the pending change leaves for.
     const std::string& PendingScene() const { return pendingScene_; }
     /// The image showing the figure, or nullptr when the object has none.
@@ -75,6 +77,7 @@ private:
     std::shared_ptr<engine::SceneLoad> asyncOperation;
     bool changePending_ = false;
     int64_t changeAskedAt_ = 0;
+    uint64_t activationsWhenAsked_ = 0;
     std::string pendingScene_;
     /// Forgets a change whose load was replaced by a load from another path.
     void DropReplacedChange();
