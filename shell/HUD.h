@@ -97,10 +97,10 @@ public:
     /// Focus lost: the pause menu opens during play; true while the game is held by the HUD.
     bool RequestBackgroundPause() override;
     /// "" when the time scale and the panels agree (0 exactly while the pause menu or the tutorial
-    /// panel shows), else what is wrong: checked every frame of monkey runs.
+    /// panel shows), else what is wrong: checked every frame of monkey and script runs.
     std::string CheckPauseAgreesWithPanels() const;
     /// "" unless the HUD has been leaving (continue or restart) for more than kLeaveFrames frames
-    /// and is still in the active scene; else what is wrong: checked every frame of monkey runs.
+    /// and is still in the active scene; else what is wrong: checked every frame of monkey and script runs.
     std::string CheckLeaveEnds() const;
 
     static void Describe(engine::TypeBuilder<HUD>& b);
