@@ -26,7 +26,9 @@ constexpr OptionInfo kOptions[] = {
     {"--record", "FILE",
      "write the player's input (and a --script's) as a script that replays the run headless: seed, window size, "
      "finger, mouse and key steps"},
-    {"--monkey", "RATE", "seeded random taps, holds, swipes, buttons and keys, RATE a second"},
+    {"--monkey", "RATE",
+     "seeded random taps, holds, swipes, buttons and keys: RATE actions a second (of simulated time, at most 1000), "
+     "checking the run's rules every frame"},
     {"--log", "FILE", "write the debug log ('-' for standard output)"},
     {"--trace", "FILE", "write engine events: scenes, sounds, triggers, time scale"},
     {"--screenshot", "FRAME:FILE.png", "save that frame as PNG (repeatable)"},
@@ -154,8 +156,8 @@ bool Options::Parse(int argc, const char* const* argv, std::string& error) {
             script = v;
         } else if (arg == "--monkey") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, monkeyRate) || !(monkeyRate > 0.0f) || monkeyRate > 60.0f) {
-                return (error = "--monkey needs a rate above 0 and at most 60 a second, got \"" + std::string(v) + "\"", false);
+            if (!ParseNumber(v, monkeyRate) || !(monkeyRate > 0.0f) || monkeyRate > 1000.0f) {
+                return (error = "--monkey needs a rate above 0 and at most 1000 actions a second, got \"" + std::string(v) + "\"", false);
             }
         } else if (arg == "--record") {
             if (!value(v)) return false;

@@ -355,6 +355,7 @@ int Runner::Finish() {
     if (opt_.stats) {
         if (firstShownMs_) Stats::PrintFirstShown(*firstShownMs_);
         stats_.Print();
+        if (monkey_) std::printf("stats: %s\n", monkey_->StatsLine().c_str());
     }
     engine::Log::Close();
     engine::Trace::Close();

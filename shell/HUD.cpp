@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/MonkeyInput.h"
+#include "engine/app/RunChecks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
@@ -17,19 +17,41 @@ namespace Tarvelo::Common {
 ENGINE_REGISTER_COMPONENT(HUD, "Tarvelo.Common.HUD");
 
 namespace {
-// Monkey runs: the game is paused exactly while a pause menu or a tutorial panel shows.
-std::string CheckHUDsOfTheActiveScene() {
+/// The enabled HUDs of the active scene.
+template <typename F>
+std::string FirstProblemOfHUDs(F check) {
     const engine::Scene* scene = engine::World::Current().ActiveScene();
     if (!scene) return {};
     for (const auto& root : scene->Roots()) {
         const HUD* hud = root->FindComponentInTree<HUD>(false);
         if (!hud || !hud->IsOnAndEnabled()) continue;
-        std::string problem = hud->CheckPauseAgreesWithPanels();
+        std::string problem = check(*hud);
         if (!problem.empty()) return problem;
     }
     return {};
 }
-const bool kCheckRegistered = (engine::MonkeyInput::AddCheck(&CheckHUDsOfTheActiveScene), true);
+
+// Monkey and script runs: the game is paused exactly while a pause menu or a tutorial panel shows.
+std::string CheckHUDsOfTheActiveScene() {
+    return FirstProblemOfHUDs([](const HUD& hud) { return hud.CheckPauseAgreesWithPanels(); });
+}
+
+// Monkey and script runs: every leave ends in a scene change within HUD::kLeaveFrames frames, the
+// HUD's (continue, restart; the HUD goes with its scene) and the transition's (any change asked for).
+std::string CheckLeavesEnd() {
+    std::string problem = FirstProblemOfHUDs([](const HUD& hud) { return hud.CheckLeaveEnds(); });
+    if (!problem.empty()) return problem;
+    const Kestro::UI::CharTransition* t = Kestro::UI::CharTransition::Instance;
+    if (!t || t->IsDestroyed() || !t->IsChangePending()) return {};
+    // Another path changed the scene meanwhile (a restart at once): the change is left to be dropped.
+    if (engine::World::Current().SceneActivations() != t->ActivationsWhenAsked()) return {};
+    const int64_t waited = engine::Time::FrameCount() - t->ChangeAskedAt();
+    if (waited <= HUD::kLeaveFrames) return {};
+    return t->GetObject().Path() + ": the change to \"" + t->PendingScene() + "\" asked for at frame " +
+           std::to_string(t->ChangeAskedAt()) + " has not happened in " + std::to_string(waited) + " frames";
+}
+
+const bool kChecksRegistered = (engine::RunChecks::Add(&CheckHUDsOfTheActiveScene), engine::RunChecks::Add(&CheckLeavesEnd), true);
 }  // namespace
 
 engine::Event<> HUD::pauseEvent;
@@ -59,6 +81,12 @@ void HUD::OnCreate() {
 }
 
 void HUD::OnFirstFrame() { started_ = true; }
+
+void HUD::OnDestroy() {
+    // A scene loaded at once (a restart by the game) with a pause taken in the same frame.
+    if (isInPause) engine::Time::SetTimeScale(myTimeScale);
+    isInPause = false;
+}
 
 void HUD::Trigger(const char* name) {
     if (engine::Animation* a = myAnimation.get()) a->SetTrigger(name);
@@ -123,21 +151,36 @@ void HUD::TogglePauseMenu() {
 }
 
 void HUD::StartPauseMenu() { TogglePauseMenu(); }
-void HUD::DisablePauseMenu() { TogglePauseMenu(); }
+
+// The close buttons act only on their own panel: pressed again before the panel has gone (two
+// presses in one frame, or during its hide animation) a second toggle would pause the game with
+// no panel shown.
+void HUD::DisablePauseMenu() {
+    if (shown_ == Shown::PauseMenu) TogglePauseMenu();
+}
 
 void HUD::StartTutorial() {
     if (Panel("StartTutorial") && shown_ != Shown::GameOver) shown_ = Shown::Tutorial;
 }
 
 void HUD::DisableTutorial() {
-    if (Panel("DisableTutorial") && shown_ == Shown::Tutorial) shown_ = Shown::None;
+    if (shown_ != Shown::Tutorial) return;
+    if (Panel("DisableTutorial")) shown_ = Shown::None;
 }
 
 bool HUD::RequestPause() {
     // Before its first frame the game has not shown its tutorial yet: a pause now would be undone.
     if (!started_ || IsLeaving()) return true;
+    // Escape stands for the pause button: where the button cannot be pressed (the game's first
+    // moments, before its tutorial shows) neither can Escape.
+    if (shown_ == Shown::None && !PauseButtonShown()) return true;
     if (shown_ == Shown::None || shown_ == Shown::PauseMenu) TogglePauseMenu();
     return true;
+}
+
+bool HUD::PauseButtonShown() const {
+    const engine::Object* button = GetObject().Find("TopBar/PauseButton");
+    return !button || button->IsOn();
 }
 
 bool HUD::RequestBackgroundPause() {
@@ -161,9 +204,18 @@ std::string HUD::CheckPauseAgreesWithPanels() const {
     return {};
 }
 
+std::string HUD::CheckLeaveEnds() const {
+    if (!IsLeaving()) return {};
+    const int64_t waited = engine::Time::FrameCount() - leftAt_;
+    if (waited <= kLeaveFrames) return {};
+    return GetObject().Path() + ": " + (isInGoToMenu ? "continue" : "restart") + " pressed at frame " + std::to_string(leftAt_) +
+           " and the scene has not changed in " + std::to_string(waited) + " frames";
+}
+
 void HUD::ContinuarButton() {
     if (IsLeaving()) return;
     isInGoToMenu = true;
+    leftAt_ = engine::Time::FrameCount();
     shown_ = Shown::None;
     StartRoutine(ContinuarCorroutine());
     if (isInPause) Pause();
@@ -172,6 +224,7 @@ void HUD::ContinuarButton() {
 void HUD::RestartButton() {
     if (IsLeaving()) return;
     isInRestart = true;
+    leftAt_ = engine::Time::FrameCount();
     shown_ = Shown::None;
     StartRoutine(RestartCorroutine());
     if (isInPause) Pause();

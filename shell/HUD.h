@@ -44,6 +44,9 @@ public:
     static constexpr const char* kFigure = "Default";
     /// Seconds of game time between the "Up" animation and the scene change.
     static constexpr float kLeaveDelay = 1.0f;
+    /// Frames within which a leave (continue, restart, or any pending scene change) must have
+    /// changed the scene: checked every frame of monkey and script runs.
+    static constexpr int64_t kLeaveFrames = 300;
 
     /// The game-over panel; hidden at creation.
     engine::Ref<engine::Object> gameOverMenu;
@@ -51,6 +54,8 @@ public:
     engine::Ref<engine::Animation> myAnimation;
     /// Whether the HUD has paused the game.
     bool isInPause = false;
+    /// The top bar's pause button is on (or the HUD has none).
+    bool PauseButtonShown() const;
     /// The global time scale found at creation, restored when the game resumes.
     float myTimeScale = 1.0f;
     /// The stage's identifier for its best result ("Valvebash"); empty keeps no record.
@@ -72,11 +77,11 @@ public:
     void Pause();
     /// The pause button: "Pause", then Pause().
     void StartPauseMenu();
-    /// The resume button: "Pause", then Pause().
+    /// The resume button: "Pause", then Pause(); nothing unless the pause menu shows.
     void DisablePauseMenu();
     /// At the start of a game: "StartTutorial", then Pause().
     void StartTutorial();
-    /// The tutorial panel's button: "DisableTutorial", then Pause().
+    /// The tutorial panel's button: "DisableTutorial", then Pause(); nothing unless the tutorial shows.
     void DisableTutorial();
     /// The continue button: "Up", 1 s later the transition to the main menu. Once.
     void ContinuarButton();
@@ -94,14 +99,20 @@ public:
     /// Focus lost: the pause menu opens during play; true while the game is held by the HUD.
     bool RequestBackgroundPause() override;
     /// "" when the time scale and the panels agree (0 exactly while the pause menu or the tutorial
-    /// panel shows), else what is wrong: checked every frame of monkey runs.
+    /// panel shows), else what is wrong: checked every frame of monkey and script runs.
     std::string CheckPauseAgreesWithPanels() const;
+    /// "" unless the HUD has been leaving (continue or restart) for more than kLeaveFrames frames
+    /// and is still in the active scene; else what is wrong: checked every frame of monkey and script runs.
+    std::string CheckLeaveEnds() const;
 
     static void Describe(engine::TypeBuilder<HUD>& b);
 
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
+    /// A HUD that goes with its scene while it holds the game paused gives the time back: the next
+    /// scene's HUD takes the scale it finds as the one to resume to.
+    void OnDestroy() override;
     /// Raises pauseEvent.
     void PauseEvent();
 
@@ -118,6 +129,7 @@ private:
 
     bool isInRestart = false;
     bool isInGoToMenu = false;
+    int64_t leftAt_ = 0;  // the frame of continue or restart
     Shown shown_ = Shown::None;
     bool started_ = false;      // its first frame ran: the game has set up its panels
     bool hasResult_ = false;

@@ -1,5 +1,7 @@
 #include "engine/app/ScriptInput.h"
 
+#include "engine/app/RunChecks.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -222,6 +224,10 @@ int64_t ScriptInput::LastFrame() const {
 }
 
 void ScriptInput::Feed(int64_t frame) {
+    if (!failure_.empty()) return;
+    const Engine* engine = Engine::Current();
+    failure_ = RunChecks::Run("script", frame, engine ? engine->Config().seed : 0);
+    if (!failure_.empty()) return;
     while (next_ < steps_.size() && steps_[next_].frame <= frame) active_.push_back(next_++);
     for (const size_t i : active_) {
         Step& s = steps_[i];

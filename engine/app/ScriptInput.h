@@ -17,6 +17,8 @@ namespace engine {
 /// fed as recorded,
 /// after a header step at frame 0 holding the recorded run's seed and window size. The
 /// script is checked whole before the first frame.
+/// Before each frame's input it runs the registered run checks (RunChecks), as the monkey does,
+/// so a replayed monkey run fails where the monkey's did.
 class ScriptInput : public InputSource {
 public:
     enum class Kind {
@@ -66,6 +68,7 @@ private:
     // the indices of the started ones not yet over, in script order.
     size_t next_ = 0;
     std::vector<size_t> active_;
+    std::string failure_;  // the first failed run check
 };
 
 }  // namespace engine

@@ -45,14 +45,14 @@ const Operation* FindOp(const Component& c, std::string_view name) {
 }
 }  // namespace
 
-void Component::CallLater(std::string_view operation, float delay) {
+void Component::CallLater(std::string_view operation, double delay) {
     if (const Operation* op = FindOp(*this, operation)) object_->world_.GetScheduler().CallLater(*this, *op, delay, -1.0);
 }
 
-void Component::CallRepeating(std::string_view operation, float delay, float period) {
+void Component::CallRepeating(std::string_view operation, double delay, double period) {
     const Operation* op = FindOp(*this, operation);
     if (!op) return;
-    if (!(period > 0.0f)) {
+    if (!(period > 0.0)) {
         Log::Error("CallRepeating of \"" + std::string(operation) + "\" needs a period above 0; called once");
         object_->world_.GetScheduler().CallLater(*this, *op, delay, -1.0);
         return;

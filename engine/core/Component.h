@@ -51,8 +51,10 @@ public:
     void StopAllRoutines();
 
     // Delayed and repeating calls of a registered operation of this component, by name.
-    void CallLater(std::string_view operation, float delay);
-    void CallRepeating(std::string_view operation, float delay, float period);
+    /// Seconds of game time; a repeating call's n-th run is due at delay + n * period exactly
+    /// (no sum of periods, so it does not drift over a long run).
+    void CallLater(std::string_view operation, double delay);
+    void CallRepeating(std::string_view operation, double delay, double period);
     /// Cancels every pending call of that operation name (also from inside one of them).
     void CancelCalls(std::string_view operation);
     void CancelCalls();

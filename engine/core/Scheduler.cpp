@@ -168,7 +168,9 @@ void Scheduler::CallLater(Component& owner, const Operation& op, double delay, d
     rec->ownerLife = owner.LifeToken();
     rec->op = &op;
     rec->due = Time::GameTime() + (delay > 0.0 ? delay : 0.0);
+    rec->firstDue = rec->due;
     rec->period = period;
+    rec->repeats = 0;
     rec->scheduledFrame = Time::FrameCount();
     rec->order = nextOrder_++;
     rec->live = true;
@@ -223,7 +225,9 @@ void Scheduler::RunDueCalls() {
         Component* owner = c.owner;
         const Operation* op = c.op;
         if (c.period > 0.0) {
-            c.due += c.period;
+            // From the first due time, not by adding periods: a sum of periods drifts.
+            ++c.repeats;
+            c.due = c.firstDue + static_cast<double>(c.repeats) * c.period;
         } else {
             c.live = false;
             c.ownerLife.reset();

@@ -64,7 +64,9 @@ private:
         std::shared_ptr<Life> ownerLife;
         const Operation* op = nullptr;
         double due = 0.0;
+        double firstDue = 0.0;
         double period = -1.0;
+        int64_t repeats = 0;  // runs of a repeating call so far
         int64_t scheduledFrame = 0;
         uint64_t order = 0;
         bool live = false;

@@ -560,6 +560,7 @@ void World::SwitchScene() {
         Adopt(std::move(o), nullptr, active_.get());
     }
     data->built.clear();
+    ++sceneActivations_;
     if (Trace::Enabled()) Trace::Write("scene", active_->Name());
     std::vector<Ref<Object>> newRefs(roots.begin(), roots.end());
     for (Ref<Object>& r : newRefs) {

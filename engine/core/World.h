@@ -107,6 +107,8 @@ public:
     /// Moves on whenever an object is placed in the hierarchy or destroyed, or a component is
     /// added or destroyed: a lookup along the hierarchy cached at one value still holds.
     uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+    /// Scene activations so far in this world (a reload of the same scene counts).
+    uint64_t SceneActivations() const { return sceneActivations_; }
     /// Room kept for the objects and the components destroyed at the end of a frame (the least that
     /// any of its lists keeps): a frame that destroys no more than this allocates nothing for it.
     size_t DestroyQueueCapacity() const;
@@ -137,6 +139,7 @@ private:
     Scheduler scheduler_;
     uint64_t nextSequence_ = 1;
     uint64_t hierarchyVersion_ = 1;
+    uint64_t sceneActivations_ = 0;
 
     std::vector<Component*> updates_;        // sorted by sequence; nullptr = removed
     std::vector<Component*> pendingUpdates_;  // enabled since the last merge

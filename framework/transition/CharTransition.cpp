@@ -2,6 +2,7 @@
 
 #include "engine/data/Log.h"
 #include "engine/render/SpriteCatalog.h"
+#include "engine/time/Time.h"
 
 namespace Kestro::UI {
 
@@ -78,6 +79,9 @@ void CharTransition::ActiveSceneIntroTransition(const std::string& transitionFig
         return;
     }
     changePending_ = true;
+    changeAskedAt_ = engine::Time::FrameCount();
+    activationsWhenAsked_ = engine::World::Current().SceneActivations();
+    pendingScene_ = _scene;
     SetFigure(transitionFigure);
     // An opening asked for while the screen was already open must not reopen it early.
     if (engine::Animation* a = myAnimation.get()) a->ResetTrigger("final");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ public:
 
     /// True from a scene-change request until its scene has been activated (or refused).
     bool IsChangePending() const { return changePending_; }
+    /// The frame of the pending change's request (meaningful while IsChangePending()).
+    int64_t ChangeAskedAt() const { return changeAskedAt_; }
+    /// The world's scene activations when the pending change was asked for.
+    uint64_t ActivationsWhenAsked() const { return activationsWhenAsked_; }
+    /// The scene the pending change leaves for.
+    const std::string& PendingScene() const { return pendingScene_; }
     /// The image showing the figure, or nullptr when the object has none.
     engine::Image* Figure() const { return figure.get(); }
     engine::Animation* Animation() const { return myAnimation.get(); }
@@ -69,6 +76,9 @@ private:
     std::string scene;
     std::shared_ptr<engine::SceneLoad> asyncOperation;
     bool changePending_ = false;
+    int64_t changeAskedAt_ = 0;
+    uint64_t activationsWhenAsked_ = 0;
+    std::string pendingScene_;
     /// Forgets a change whose load was replaced by a load from another path.
     void DropReplacedChange();
 };

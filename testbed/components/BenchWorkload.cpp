@@ -39,7 +39,7 @@ engine::Routine BenchWaiter::Loop() {
 
 void BenchRepeater::Describe(engine::TypeBuilder<BenchRepeater>& b) { b.Operation("Tick", &BenchRepeater::Tick); }
 
-void BenchRepeater::OnFirstFrame() { CallRepeating("Tick", 0.1f, 0.1f); }
+void BenchRepeater::OnFirstFrame() { CallRepeating("Tick", 0.1, 0.1); }
 
 void BenchComponents::Describe(engine::TypeBuilder<BenchComponents>& b) {
     b.Field("movers", &BenchComponents::movers).Field("waiters", &BenchComponents::waiters).Field("repeaters", &BenchComponents::repeaters);

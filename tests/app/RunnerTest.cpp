@@ -34,6 +34,7 @@ TEST(OptionsTest, BadUsageNamesTheOption) {
         {{"--frames", "-3"}, "--frames needs a whole number"},
         {{"--seed", "1.5"}, "--seed needs a whole number"},
         {{"--monkey", "0"}, "--monkey needs a rate"},
+        {{"--monkey", "1001"}, "--monkey needs a rate above 0 and at most 1000 actions a second"},
         {{"--size", "540"}, "--size needs WxH"},
         {{"--screenshot", "abc.png"}, "--screenshot needs FRAME:FILE.png"},
         {{"--screenshot", "10:shot.jpg"}, "--screenshot needs FRAME:FILE.png"},
@@ -314,6 +315,31 @@ TEST(RunnerTest, TenThousandFramesAllocateNothingInSteadyPlay) {
     EXPECT_NE(out.find("heap allocations per frame in steady play (after frame 60): mean 0.000, max 0"), std::string::npos)
         << out;
     EXPECT_NE(out.find(": ok"), std::string::npos) << out;
+}
+
+TEST(RunnerTest, TheMonkeyMakesRateActionsASecondOfSimulatedTime) {
+    const std::string dir = TempDir("monkey-rate");
+    const struct {
+        int rate;
+        int frames;
+    } rows[] = {{1, 6000}, {60, 600}, {1000, 600}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rate);
+        std::string out;
+        ASSERT_EQ(RunGame("--headless --scene Valvebash --seed 4 --stats --monkey " + std::to_string(row.rate) + " --frames " +
+                              std::to_string(row.frames) + " --data-dir " + dir,
+                          out),
+                  0)
+            << out;
+        const size_t at = out.find("stats: monkey: ");
+        ASSERT_NE(at, std::string::npos) << out;
+        std::string count;
+        for (size_t i = at + 15; i < out.size() && out[i] != ' '; ++i) {
+            if (out[i] != ',') count += out[i];
+        }
+        const double expected = row.rate * row.frames / 60.0;
+        EXPECT_NEAR(std::stod(count), expected, expected * 0.1) << out.substr(at, out.find('\n', at) - at);
+    }
 }
 
 TEST(RunnerTest, TheMonkeyPlaysWithoutCrashing) {

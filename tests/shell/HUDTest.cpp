@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/animation/Animation.h"
+#include "engine/app/MonkeyInput.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
 #include "framework/transition/CharTransition.h"
@@ -332,6 +333,28 @@ TEST_F(HUDTest, AHUDWithoutItsPanelsIsRefusedAtLoad) {
                     {"type": "Tarvelo.Common.HUD", "myAnimation": "HUD"}]})");
     EXPECT_FALSE(World().ActivateSceneNow("bad"));
     EXPECT_TRUE(Logged("scenes/bad.json: HUD: Tarvelo.Common.HUD.gameOverMenu: a required reference is not set"));
+}
+
+TEST_F(HUDTest, ALeaveThatNeverChangesTheSceneEndsAMonkeyRunWithTheFrameAndTheSeed) {
+    Boot("hud");
+    Frames(40);
+    const int64_t pressed = engine::Time::FrameCount();
+    Hud().RestartButton();
+    Hud().StopAllRoutines();  // the leave's wait is lost: the scene would never change
+    engine::MonkeyInput monkey(1.0f, 9);
+    Engine().AddInputSource(&monkey);
+    Frames(HUD::kLeaveFrames - 5);
+    EXPECT_EQ(monkey.Failure(), "") << "within the frames a leave may take";
+    Frames(10);
+    Engine().RemoveInputSource(&monkey);
+    EXPECT_EQ(Engine().ExitCode(), 1);
+    const std::string failure = monkey.Failure();
+    EXPECT_EQ(failure.rfind("monkey check failed after frame ", 0), 0u) << failure;
+    EXPECT_NE(failure.find(" (seed 9): HUD: restart pressed at frame " + std::to_string(pressed) +
+                           " and the scene has not changed in 301 frames"),
+              std::string::npos)
+        << failure;
+    EXPECT_TRUE(Logged(failure));
 }
 
 }  // namespace

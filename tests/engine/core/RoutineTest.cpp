@@ -161,6 +161,13 @@ TEST_F(RoutineTest, APeriodShorterThanAFrameRunsEveryDueCall) {
     EXPECT_EQ(t->calls, 100);
 }
 
+TEST_F(RoutineTest, ARepeatingCallKeepsToItsFramesOverALongRun) {
+    // 0.1 s is six frames; twenty thousand frames on, the calls still fall every sixth frame.
+    t->CallRepeating("Tick", 0.1, 0.1);
+    Frames(20000);
+    EXPECT_EQ(t->calls, 20000 / 6);
+}
+
 TEST_F(RoutineTest, CancelByNameFromInsideTheCall) {
     t->CallRepeating("CancelFromInside", 0.0f, 0.01f);
     Frames(10);

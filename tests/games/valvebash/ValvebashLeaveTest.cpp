@@ -68,4 +68,33 @@ TEST(ValvebashLeaveTest, EveryLeaveEndsInASceneChange) {
     }
 }
 
+TEST(ValvebashLeaveTest, TheRunChecksHoldOverLeavesThatOnceLockedTheHUD) {
+    // Scripted runs check the same rules as the monkey between every two frames: the time scale
+    // agrees with the panels, and every leave changes the scene within 300 frames.
+    const std::string dir = testing_support::TempDir("leave-checks");
+    const struct {
+        const char* name;
+        const char* steps;
+        int frames;
+    } cases[] = {
+        {"home-restart-home",
+         R"([{"frame":60,"click":"HUD/Tutorial/PlayButton"},{"frame":120,"click":"HUD/TopBar/PauseButton"},{"frame":180,"click":"HUD/PauseMenu/HomeButton"},{"frame":250,"click":"HUD/PauseMenu/RestartButton"},{"frame":320,"click":"HUD/Tutorial/PlayButton"},{"frame":350,"click":"HUD/TopBar/PauseButton"},{"frame":362,"click":"HUD/PauseMenu/HomeButton"}])",
+         362 + 400},
+        {"play-twice-in-a-frame",
+         R"([{"frame":60,"click":"HUD/Tutorial/PlayButton"},{"frame":60,"click":"HUD/Tutorial/PlayButton"},{"frame":120,"click":"HUD/TopBar/PauseButton"},{"frame":121,"click":"HUD/PauseMenu/ResumeButton"},{"frame":121,"click":"HUD/PauseMenu/ResumeButton"}])",
+         300},
+    };
+    for (const auto& c : cases) {
+        const std::string script = dir + "/" + c.name + ".json";
+        std::ofstream(script) << c.steps;
+        std::string out;
+        EXPECT_EQ(testing_support::RunGame("--headless --scene Valvebash --frames " + std::to_string(c.frames) + " --script " + script +
+                                               " --data-dir " + dir + "/data",
+                                           out),
+                  0)
+            << c.name << ": " << out;
+        EXPECT_EQ(out.find("check failed"), std::string::npos) << c.name << ": " << out;
+    }
+}
+
 }  // namespace
