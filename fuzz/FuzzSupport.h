@@ -25,9 +25,15 @@ namespace fuzz {
     std::abort();
 }
 
-/// This process's working folder: build/fuzz/fuzz/work/<pid>.
+/// This process's working folder: <pid> under /dev/shm/tarvelo-fuzz when there is a memory file
+/// system (the store's rename over a file on ext4 waits for the disk), else under
+/// build/fuzz/fuzz/work.
 inline const std::string& WorkDir() {
-    static const std::string dir = std::string(TARVELO_FUZZ_WORK_DIR) + "/" + std::to_string(::getpid());
+    static const std::string dir = [] {
+        std::error_code ec;
+        const bool shm = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0;
+        return std::string(shm ? "/dev/shm/tarvelo-fuzz" : TARVELO_FUZZ_WORK_DIR) + "/" + std::to_string(::getpid());
+    }();
     return dir;
 }
 
@@ -73,15 +79,20 @@ inline void WriteAsset(const std::string& file, const uint8_t* data, size_t size
     if (!out) Fail("the harness cannot write its input", file);
 }
 
+/// The captured log, one line each.
+inline std::string LogText() {
+    std::string text;
+    for (const std::string& line : engine::Log::Captured()) text += line + "\n";
+    return text;
+}
+
 /// A refused load must say so in the log with a line starting with `prefix` (which names the file)
 /// and giving a reason after it.
 inline void ExpectLoggedRefusal(std::string_view prefix) {
     for (const std::string& line : engine::Log::Captured()) {
         if (line.rfind(prefix, 0) == 0 && line.size() > prefix.size() + 2) return;
     }
-    std::string said;
-    for (const std::string& line : engine::Log::Captured()) said += line + "\n";
-    Fail("a refusal must be logged, starting with \"" + std::string(prefix) + "\" and giving a reason", said);
+    Fail("a refusal must be logged, starting with \"" + std::string(prefix) + "\" and giving a reason", LogText());
 }
 
 /// A refusal message must start with `prefix` (the file) and give a reason after it.

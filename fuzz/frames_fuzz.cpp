@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteAsset("scenes/fuzz.json", data, size);
     engine::Engine engine;
     engine::World& world = engine.GetWorld();
-    if (!world.ActivateSceneNow("startup")) fuzz::Fail("the start-up scene must load", "");
+    if (!world.ActivateSceneNow("startup")) fuzz::Fail("the start-up scene must load", fuzz::LogText());
     if (!world.LoadScene("fuzz")) {
         fuzz::ExpectLoggedRefusal("scene \"fuzz\" refused: scenes/fuzz.json");
         return 0;

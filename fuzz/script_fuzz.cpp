@@ -1,5 +1,6 @@
 // The runner's script: the input is a --script file. A script that parses is checked (steps in
-// frame order, frames from 1) and fed to a fresh headless engine for up to 120 frames.
+// frame order, frames from 1) and fed for up to 120 frames to a fresh headless engine playing the
+// start-up scene (a camera, an interface), as the runner would.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         previous = s.frame;
     }
     engine::Engine engine;
+    if (!engine.GetWorld().ActivateSceneNow("startup")) fuzz::Fail("the start-up scene must load", fuzz::LogText());
     engine.AddInputSource(&script);
     engine.RunFrames(std::min<int64_t>(script.LastFrame() + 1, 120));
     engine.RemoveInputSource(&script);

@@ -35,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int value = 0;
     std::memcpy(&value, data, std::min(size, sizeof value));
     const int before = KeyValueStore::GetInt("Valvebash", -1);
-    KeyValueStore::SetInt("Fuzz Record", value);
+    KeyValueStore::SetInt("FuzzRecord", value);
     if (!KeyValueStore::Save()) fuzz::Fail("the store saves into a writable folder", "");
     const std::string first = ReadStore();
 
     KeyValueStore::Reset();
-    if (KeyValueStore::GetInt("Fuzz Record", ~value) != value) fuzz::Fail("a value set survives a save", first);
+    if (KeyValueStore::GetInt("FuzzRecord", ~value) != value) fuzz::Fail("a value set survives a save", first);
     if (KeyValueStore::GetInt("Valvebash", -1) != before) fuzz::Fail("a value read survives a save", first);
     if (!KeyValueStore::Save()) fuzz::Fail("the store saves into a writable folder", "");
     if (ReadStore() != first) fuzz::Fail("what the store writes it reads back the same", first);

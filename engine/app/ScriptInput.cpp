@@ -21,6 +21,8 @@ bool ReadPoint(const Value& v, Vec2& out) {
 }
 
 constexpr int kScriptFinger = 0;
+// Frames and lengths stay in int32 range so that a step's end (frame + frames) never overflows.
+constexpr int64_t kMaxFrame = 2147483647;
 }  // namespace
 
 bool ScriptInput::Load(const std::string& path, std::string& error) {
@@ -49,8 +51,8 @@ bool ScriptInput::Parse(std::string_view text, std::string& error) {
         const std::string at = "step " + std::to_string(i) + ": ";
         if (!s.IsObject()) return (error = at + "a step is an object", false);
         const Value* frame = s.Get("frame");
-        if (!frame || !frame->IsInt() || frame->AsInt() < 1) {
-            return (error = at + "needs \"frame\", a whole number from 1", false);
+        if (!frame || !frame->IsInt() || frame->AsInt() < 1 || frame->AsInt() > kMaxFrame) {
+            return (error = at + "needs \"frame\", a whole number from 1 to " + std::to_string(kMaxFrame), false);
         }
         Step step;
         step.frame = frame->AsInt();
@@ -58,7 +60,9 @@ bool ScriptInput::Parse(std::string_view text, std::string& error) {
         for (const auto& [key, value] : s.Members()) {
             if (key == "frame") continue;
             if (key == "frames") {
-                if (!value.IsInt() || value.AsInt() < 1) return (error = at + "\"frames\" must be a whole number from 1", false);
+                if (!value.IsInt() || value.AsInt() < 1 || value.AsInt() > kMaxFrame) {
+                    return (error = at + "\"frames\" must be a whole number from 1 to " + std::to_string(kMaxFrame), false);
+                }
                 step.frames = value.AsInt();
             } else if (key == "tap" || key == "hold") {
                 ++kinds;
