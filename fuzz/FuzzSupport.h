@@ -40,7 +40,8 @@ inline const std::string& WorkDir() {
 /// A copy of assets/ in the working folder: scenes/, templates/ and data/ are folders of links to
 /// the real files (the input is written next to them), everything else links to the real folder.
 /// The engine reads it as its asset folder; the store lives in its store/ folder; log lines are
-/// captured (and written to /dev/null, so refusals do not flood the terminal).
+/// captured (and written to /dev/null, so refusals do not flood the terminal, unless
+/// TARVELO_FUZZ_LOG is set: then they go to standard error, for replaying one input).
 inline void Setup() {
     namespace fs = std::filesystem;
     const fs::path real = engine::SceneLoader::AssetDir();
@@ -62,7 +63,9 @@ inline void Setup() {
     fs::create_directories(fs::path(WorkDir()) / "store");
     engine::SceneLoader::SetAssetDir(copy.string());
     engine::KeyValueStore::SetDirectory(WorkDir() + "/store");
-    engine::Log::Open("/dev/null");
+    const char* echo = std::getenv("TARVELO_FUZZ_LOG");
+    engine::Log::Open(echo && *echo ? "" : "/dev/null");
+    engine::Log::Echo(echo && *echo);
     engine::Log::Capture(true);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -8,6 +8,9 @@
 #include "engine/data/Value.h"
 #include "framework/tools/FloatValue.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/JsonMutator.h"
+
+TARVELO_FUZZ_JSON_MUTATOR()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Setup();

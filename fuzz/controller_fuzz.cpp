@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/JsonMutator.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ void MakePath(engine::World& world, engine::Object& root, std::string_view path)
 }
 
 }  // namespace
+
+TARVELO_FUZZ_JSON_MUTATOR()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Setup();

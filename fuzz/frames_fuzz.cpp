@@ -8,10 +8,13 @@
 #include "engine/app/Engine.h"
 #include "engine/data/ObjectData.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/JsonMutator.h"
 
 namespace {
 constexpr int kFrames = 30;
 }
+
+TARVELO_FUZZ_JSON_MUTATOR()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Setup();

@@ -9,6 +9,9 @@
 #include "engine/app/Engine.h"
 #include "engine/app/ScriptInput.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/JsonMutator.h"
+
+TARVELO_FUZZ_JSON_MUTATOR()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Setup();

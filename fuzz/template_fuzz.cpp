@@ -7,6 +7,9 @@
 #include "engine/app/Engine.h"
 #include "engine/data/ObjectData.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/JsonMutator.h"
+
+TARVELO_FUZZ_JSON_MUTATOR()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Setup();

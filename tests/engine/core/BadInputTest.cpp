@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/app/ScriptInput.h"
 #include "engine/core/World.h"
 #include "engine/data/KeyValueStore.h"
@@ -27,6 +29,16 @@ public:
     }
 };
 ENGINE_REGISTER_COMPONENT(Numbers, "Test.Numbers");
+
+/// Counts the calls of its operations "Beat" and "Add" (animation events, buttons).
+class Beats : public engine::Component {
+public:
+    int count = 0;
+    void Beat() { ++count; }
+    void Add(int n) { count += n; }
+    static void Describe(engine::TypeBuilder<Beats>& b) { b.Operation("Beat", &Beats::Beat).Operation("Add", &Beats::Add); }
+};
+ENGINE_REGISTER_COMPONENT(Beats, "Test.Beats");
 
 std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
@@ -68,12 +80,21 @@ TEST(BadInputTest, JsonBeyondRangeOrTooDeepIsRefusedWithItsPlace) {
 }
 
 TEST(BadInputTest, AScriptWithANumberBeyondRangeIsRefusedBeforeTheFirstFrame) {
-    engine::ScriptInput s;
-    std::string error;
-    EXPECT_FALSE(s.Parse(R"([{"frame": 10, "tap": [1e400, 300]}])", error));
-    EXPECT_NE(error.find("beyond the range of a float"), std::string::npos) << error;
-    EXPECT_FALSE(s.Parse(Nested(30000), error));
-    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    const std::pair<std::string, std::string> cases[] = {
+        {R"([{"frame": 10, "tap": [1e400, 300]}])", "beyond the range of a float"},
+        {Nested(30000), "nested deeper than"},
+        // A step's end (frame + frames) overflowed int64 while the script was played.
+        {R"([{"frame": 9000000000000000000, "hold": [1, 2], "frames": 9000000000000000000}])",
+         "step 0: needs \"frame\", a whole number from 1 to 2147483647"},
+        {R"([{"frame": 1, "key": "A"}, {"frame": 1, "hold": [1, 2], "frames": 9223372036854775807}])",
+         "step 1: \"frames\" must be a whole number from 1 to 2147483647"},
+    };
+    for (const auto& [text, message] : cases) {
+        engine::ScriptInput s;
+        std::string error;
+        EXPECT_FALSE(s.Parse(text, error)) << text.substr(0, 60);
+        EXPECT_NE(error.find(message), std::string::npos) << text.substr(0, 60) << " -> " << error;
+    }
 }
 
 class BadSceneTest : public testing_support::EngineTest {
@@ -120,6 +141,10 @@ TEST_F(BadSceneTest, ScenesAndTemplatesBeyondRangeOrTooDeepAreRefused) {
         {"chainend", R"({"objects": [{"template": "Chain0"}]})", ": objects nested deeper than 48 levels"},
         {"notemplate", R"({"objects": [{"name": "Root", "children": [{"template": "Nope", "name": "Thing"}]}]})",
          "scenes/notemplate.json: Root/Thing: template \"Nope\": templates/Nope.json: no template \"Nope\""},
+        // Cut to an int, the button's argument was another number.
+        {"fararg", R"({"objects": [{"name": "A", "components": [{"type": "Test.Beats"}, {"type": "Button",
+            "onClick": [{"object": "A", "component": "Test.Beats", "operation": "Add", "argument": 4294967297}]}]}]})",
+         "scenes/fararg.json: A: Button.onClick: item 0: argument: value 4294967297 is out of range"},
     };
     Write("scenes/keep.json", R"({"objects": [{"name": "Keep"}]})");
     ASSERT_TRUE(World().ActivateSceneNow("keep"));
@@ -130,6 +155,41 @@ TEST_F(BadSceneTest, ScenesAndTemplatesBeyondRangeOrTooDeepAreRefused) {
         EXPECT_TRUE(Logged(c.message)) << c.name << ": "
                                        << (engine::Log::Captured().empty() ? "" : engine::Log::Captured().back());
         EXPECT_EQ(World().ActiveSceneName(), "keep");
+    }
+}
+
+TEST_F(BadSceneTest, AControllerIsRefusedWithItsPartOrPlaysWithinWhatAFrameHolds) {
+    // message: the refusal after the file's name, or "" for a controller that loads and then
+    // plays 30 frames on an object, its events called and nothing logged.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        // Its passes, counted in int64, overflowed: far more than a frame can hold.
+        {"tinyloop", R"({"states": [{"name": "A", "clip": "c", "loop": true}],
+            "clips": [{"name": "c", "length": 1e-30, "events": [{"time": 0, "operation": "Beat"}]}]})", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string("controllers/") + c.name + ".json";
+        std::string error;
+        std::shared_ptr<const engine::AnimationController> controller =
+            engine::AnimationController::Parse(c.name, file, c.text, error);
+        if (*c.message) {
+            EXPECT_FALSE(controller) << c.name;
+            EXPECT_EQ(error.rfind(file + ": " + c.message, 0), 0u) << c.name << ": " << error;
+            continue;
+        }
+        ASSERT_TRUE(controller) << c.name << ": " << error;
+        engine::Object* o = World().CreateObject(c.name);
+        Beats* beats = o->AttachComponent<Beats>();
+        o->AttachComponent<engine::Animation>()->SetController(controller);
+        engine::Log::ClearCaptured();
+        Frames(30);
+        EXPECT_GT(beats->count, 0) << c.name;
+        EXPECT_TRUE(engine::Log::Captured().empty()) << c.name << ": " << engine::Log::Captured().front();
+        World().Destroy(o);
+        Frames(1);
     }
 }
 
