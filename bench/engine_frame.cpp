@@ -24,4 +24,21 @@ static void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
+// A workload's whole life: n each of movers, waiters and repeaters made, 8 frames played (a
+// routine resume and a repeating call included), then destroyed. It should grow with n:
+// teardown finds each component's update slot, routines and delayed calls without a search.
+static void BM_WorkloadLifetime(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    engine::Engine eng;
+    for (auto _ : state) {
+        engine::Object* root = eng.GetWorld().CreateObject("Bench");
+        bench::BenchComponents::Build(*root, n, n, n);
+        eng.RunFrames(8);
+        eng.GetWorld().Destroy(root);
+        eng.RunFrame();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_WorkloadLifetime)->RangeMultiplier(4)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity();
+
 BENCHMARK_MAIN();

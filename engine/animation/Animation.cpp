@@ -416,16 +416,21 @@ void Animation::FireEvents(const Controller::Clip& clip, double from, double to,
         window(from, fromStart, std::min(to, length));
         return;
     }
-    int64_t first = static_cast<int64_t>(std::floor(from / length));
-    const int64_t last = static_cast<int64_t>(std::floor(to / length));
-    if (last - first > kMaxLoopsPerStep) {
-        first = last - kMaxLoopsPerStep;
-        fromStart = true;
-        from = static_cast<double>(first) * length;
+    // Passes are counted in double: a tiny clip played fast has more passes than an int64 holds.
+    const double first = std::floor(from / length);
+    const double last = std::floor(to / length);
+    if (!(last - first <= static_cast<double>(kMaxLoopsPerStep))) {
+        // The last kMaxLoopsPerStep whole passes, then the pass the clip is in now.
+        for (int64_t k = 0; k < kMaxLoopsPerStep; ++k) {
+            if (!window(0.0, true, length)) return;
+        }
+        window(0.0, true, std::fmod(to, length));
+        return;
     }
-    for (int64_t k = first; k <= last; ++k) {
-        const double base = static_cast<double>(k) * length;
-        const bool head = k == first;
+    const int64_t passes = static_cast<int64_t>(last - first);
+    for (int64_t k = 0; k <= passes; ++k) {
+        const double base = (first + static_cast<double>(k)) * length;
+        const bool head = k == 0;
         if (!window(head ? from - base : 0.0, head ? fromStart : true, std::min(to - base, length))) return;
     }
 }

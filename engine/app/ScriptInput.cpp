@@ -24,6 +24,8 @@ bool ReadPoint(const Value& v, Vec2& out) {
 }
 
 constexpr int kScriptFinger = 0;
+// Frames and lengths stay in int32 range so that a step's end (frame + frames) never overflows.
+constexpr int64_t kMaxFrame = 2147483647;
 
 bool ReadSize(const Value& v, Vec2& out) {
     if (!v.IsArray() || v.Size() != 2 || !v[0].IsInt() || !v[1].IsInt()) return false;
@@ -94,8 +96,8 @@ bool ScriptInput::Parse(std::string_view text, std::string& error) {
             continue;
         }
         const Value* frame = s.Get("frame");
-        if (!frame || !frame->IsInt() || frame->AsInt() < 1) {
-            return (error = at + "needs \"frame\", a whole number from 1", false);
+        if (!frame || !frame->IsInt() || frame->AsInt() < 1 || frame->AsInt() > kMaxFrame) {
+            return (error = at + "needs \"frame\", a whole number from 1 to " + std::to_string(kMaxFrame), false);
         }
         Step step;
         step.frame = frame->AsInt();
@@ -106,7 +108,9 @@ bool ScriptInput::Parse(std::string_view text, std::string& error) {
             if (key == "frame") continue;
             const RawKind* raw = FindRaw(key);
             if (key == "frames") {
-                if (!value.IsInt() || value.AsInt() < 1) return (error = at + "\"frames\" must be a whole number from 1", false);
+                if (!value.IsInt() || value.AsInt() < 1 || value.AsInt() > kMaxFrame) {
+                    return (error = at + "\"frames\" must be a whole number from 1 to " + std::to_string(kMaxFrame), false);
+                }
                 step.frames = value.AsInt();
                 framesGiven = true;
             } else if (key == "finger") {

@@ -92,6 +92,8 @@ private:
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool inUpdateList_ = false;
+    bool updatePending_ = false;  // its slot is in the world's pending list, not yet merged
+    size_t updateSlot_ = 0;       // its index in that list, so that leaving it needs no search
     uint64_t sequence_ = 0;
     std::shared_ptr<Life> life_ = std::make_shared<Life>();
 };

@@ -1,11 +1,17 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 namespace engine {
 
 /// The liveness flag shared by an object or component and the references to it.
 struct Life {
+    static constexpr uint32_t kNone = UINT32_MAX;
     bool alive = true;
+    /// The scheduler's first routine and first delayed call of this owner (its slots link the
+    /// rest), so that stopping a component's routines looks at those alone.
+    uint32_t firstRoutine = kNone;
+    uint32_t firstCall = kNone;
 };
 
 /// A weak reference to a scene object or component: it reads as empty once the

@@ -1,5 +1,6 @@
 #include "engine/core/Scheduler.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 
@@ -29,6 +30,8 @@ Scheduler::Scheduler() {
     routines_.reserve(1024);
     freeSlots_.reserve(1024);
     calls_.reserve(512);
+    freeCalls_.reserve(512);
+    due_.reserve(512);
 }
 
 RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
@@ -51,6 +54,10 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     r.stopRequested = false;
     r.kind = WaitKind::Frame;
     r.suspendedFrame = Time::FrameCount();
+    r.prevOfOwner = Life::kNone;
+    r.nextOfOwner = r.ownerLife->firstRoutine;
+    if (r.nextOfOwner != Life::kNone) routines_[r.nextOfOwner].prevOfOwner = slot;
+    r.ownerLife->firstRoutine = slot;
     h.promise().slot = slot;
     ++liveRoutines_;
     const RoutineHandle handle{slot, r.generation};
@@ -92,9 +99,17 @@ void Scheduler::Resume(uint32_t slot) {
     }
 }
 
+void Scheduler::Unlink(RoutineRecord& r, uint32_t slot) {
+    if (r.prevOfOwner != Life::kNone) routines_[r.prevOfOwner].nextOfOwner = r.nextOfOwner;
+    else if (r.ownerLife && r.ownerLife->firstRoutine == slot) r.ownerLife->firstRoutine = r.nextOfOwner;
+    if (r.nextOfOwner != Life::kNone) routines_[r.nextOfOwner].prevOfOwner = r.prevOfOwner;
+    r.prevOfOwner = r.nextOfOwner = Life::kNone;
+}
+
 void Scheduler::Free(uint32_t slot) {
     RoutineRecord& r = routines_[slot];
     if (!r.live) return;
+    Unlink(r, slot);
     auto h = r.handle;
     r.handle = nullptr;
     r.live = false;
@@ -126,11 +141,21 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
 }
 
 void Scheduler::StopAll(const Component& owner) {
-    for (uint32_t i = 0; i < routines_.size(); ++i) {
-        RoutineRecord& r = routines_[i];
-        if (!r.live || r.owner != &owner) continue;
-        if (r.running) r.stopRequested = true;
-        else Free(i);
+    // The owner's own routines only (a teardown stops each component's: n, not n squared).
+    const Life& life = *owner.LifeToken();
+    uint32_t slot = life.firstRoutine;
+    while (slot != Life::kNone) {
+        RoutineRecord& r = routines_[slot];
+        if (r.running) {
+            r.stopRequested = true;
+            slot = r.nextOfOwner;
+        } else {
+            Free(slot);  // ending it may end others: start again from the first
+            slot = life.firstRoutine;
+            while (slot != Life::kNone && routines_[slot].running && routines_[slot].stopRequested) {
+                slot = routines_[slot].nextOfOwner;
+            }
+        }
     }
 }
 
@@ -155,15 +180,28 @@ void Scheduler::ResumeDue() {
     }
 }
 
+void Scheduler::Kill(uint32_t call) {
+    CallRecord& c = calls_[call];
+    if (!c.live) return;
+    if (c.prevOfOwner != Life::kNone) calls_[c.prevOfOwner].nextOfOwner = c.nextOfOwner;
+    else if (c.ownerLife && c.ownerLife->firstCall == call) c.ownerLife->firstCall = c.nextOfOwner;
+    if (c.nextOfOwner != Life::kNone) calls_[c.nextOfOwner].prevOfOwner = c.prevOfOwner;
+    c.prevOfOwner = c.nextOfOwner = Life::kNone;
+    c.live = false;
+    c.ownerLife.reset();
+    freeCalls_.push_back(call);
+}
+
 void Scheduler::CallLater(Component& owner, const Operation& op, double delay, double period) {
-    CallRecord* rec = nullptr;
-    for (CallRecord& c : calls_) {
-        if (!c.live) {
-            rec = &c;
-            break;
-        }
+    uint32_t slot = 0;
+    if (!freeCalls_.empty()) {
+        slot = freeCalls_.back();
+        freeCalls_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(calls_.size());
+        calls_.emplace_back();
     }
-    if (!rec) rec = &calls_.emplace_back();
+    CallRecord* rec = &calls_[slot];
     rec->owner = &owner;
     rec->ownerLife = owner.LifeToken();
     rec->op = &op;
@@ -174,29 +212,28 @@ void Scheduler::CallLater(Component& owner, const Operation& op, double delay, d
     rec->scheduledFrame = Time::FrameCount();
     rec->order = nextOrder_++;
     rec->live = true;
+    rec->prevOfOwner = Life::kNone;
+    rec->nextOfOwner = rec->ownerLife->firstCall;
+    if (rec->nextOfOwner != Life::kNone) calls_[rec->nextOfOwner].prevOfOwner = slot;
+    rec->ownerLife->firstCall = slot;
 }
 
 void Scheduler::Cancel(const Component& owner, std::string_view name) {
-    for (CallRecord& c : calls_) {
-        if (c.live && c.owner == &owner && c.op->name == name) {
-            c.live = false;
-            c.ownerLife.reset();
-        }
+    for (uint32_t i = owner.LifeToken()->firstCall; i != Life::kNone;) {
+        const uint32_t next = calls_[i].nextOfOwner;
+        if (calls_[i].op->name == name) Kill(i);
+        i = next;
     }
 }
 
 void Scheduler::CancelAll(const Component& owner) {
-    for (CallRecord& c : calls_) {
-        if (c.live && c.owner == &owner) {
-            c.live = false;
-            c.ownerLife.reset();
-        }
-    }
+    const Life& life = *owner.LifeToken();
+    while (life.firstCall != Life::kNone) Kill(life.firstCall);
 }
 
 bool Scheduler::IsCallPending(const Component& owner, std::string_view name) const {
-    for (const CallRecord& c : calls_) {
-        if (c.live && c.owner == &owner && c.op->name == name) return true;
+    for (uint32_t i = owner.LifeToken()->firstCall; i != Life::kNone; i = calls_[i].nextOfOwner) {
+        if (calls_[i].op->name == name) return true;
     }
     return false;
 }
@@ -204,22 +241,24 @@ bool Scheduler::IsCallPending(const Component& owner, std::string_view name) con
 void Scheduler::RunDueCalls() {
     const int64_t frame = Time::FrameCount();
     const double now = Time::GameTime() + kEpsilon;
-    for (;;) {
-        // The earliest due call; ties in the order they were scheduled.
-        size_t best = calls_.size();
-        for (size_t i = 0; i < calls_.size(); ++i) {
-            const CallRecord& c = calls_[i];
-            if (!c.live || c.scheduledFrame >= frame || c.due > now) continue;
-            if (best == calls_.size() || c.due < calls_[best].due ||
-                (c.due == calls_[best].due && c.order < calls_[best].order)) {
-                best = i;
-            }
-        }
-        if (best == calls_.size()) return;
-        CallRecord& c = calls_[best];
+    // The earliest due call first; ties in the order they were scheduled. Calls scheduled this
+    // frame wait for the next, so only a repeating call comes back (when due again).
+    auto later = [](const DueCall& a, const DueCall& b) { return a.due > b.due || (a.due == b.due && a.order > b.order); };
+    due_.clear();
+    for (uint32_t i = 0; i < calls_.size(); ++i) {
+        const CallRecord& c = calls_[i];
+        if (c.live && c.scheduledFrame < frame && c.due <= now) due_.push_back({c.due, c.order, i});
+    }
+    std::make_heap(due_.begin(), due_.end(), later);
+    while (!due_.empty()) {
+        std::pop_heap(due_.begin(), due_.end(), later);
+        const DueCall next = due_.back();
+        due_.pop_back();
+        CallRecord& c = calls_[next.slot];
+        // Cancelled, or its slot reused by a later call, since it was found.
+        if (!c.live || c.order != next.order || c.due != next.due) continue;
         if (!c.ownerLife || !c.ownerLife->alive) {
-            c.live = false;
-            c.ownerLife.reset();
+            Kill(next.slot);
             continue;
         }
         Component* owner = c.owner;
@@ -228,9 +267,12 @@ void Scheduler::RunDueCalls() {
             // From the first due time, not by adding periods: a sum of periods drifts.
             ++c.repeats;
             c.due = c.firstDue + static_cast<double>(c.repeats) * c.period;
+            if (c.due <= now) {
+                due_.push_back({c.due, c.order, next.slot});
+                std::push_heap(due_.begin(), due_.end(), later);
+            }
         } else {
-            c.live = false;
-            c.ownerLife.reset();
+            Kill(next.slot);
         }
         // The call may schedule or cancel others (the vector may grow): do not hold `c`.
         Registry::Call(*owner, *op, Arg{});
@@ -241,7 +283,10 @@ void Scheduler::Clear() {
     for (uint32_t i = 0; i < routines_.size(); ++i) {
         if (routines_[i].live && !routines_[i].running) Free(i);
     }
+    for (uint32_t i = 0; i < calls_.size(); ++i) Kill(i);
     calls_.clear();
+    freeCalls_.clear();
+    due_.clear();
 }
 
 }  // namespace engine

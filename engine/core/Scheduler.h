@@ -58,6 +58,9 @@ private:
         bool live = false;
         bool running = false;
         bool stopRequested = false;
+        // The owner's other routines (Life::firstRoutine heads the list).
+        uint32_t prevOfOwner = Life::kNone;
+        uint32_t nextOfOwner = Life::kNone;
     };
     struct CallRecord {
         Component* owner = nullptr;
@@ -70,15 +73,28 @@ private:
         int64_t scheduledFrame = 0;
         uint64_t order = 0;
         bool live = false;
+        // The owner's other delayed calls (Life::firstCall heads the list).
+        uint32_t prevOfOwner = Life::kNone;
+        uint32_t nextOfOwner = Life::kNone;
+    };
+    /// A call due this frame, as it stood when it was found (a slot may be reused meanwhile).
+    struct DueCall {
+        double due = 0.0;
+        uint64_t order = 0;
+        uint32_t slot = 0;
     };
 
     void Resume(uint32_t slot);
     void Free(uint32_t slot);
+    void Unlink(RoutineRecord& r, uint32_t slot);
+    void Kill(uint32_t call);
 
     std::vector<RoutineRecord> routines_;
     std::vector<uint32_t> freeSlots_;
     size_t liveRoutines_ = 0;
     std::vector<CallRecord> calls_;
+    std::vector<uint32_t> freeCalls_;
+    std::vector<DueCall> due_;  // a heap, earliest first
     uint64_t nextOrder_ = 1;
     static Scheduler* current_;
 };

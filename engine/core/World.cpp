@@ -74,6 +74,8 @@ void World::SyncComponent(Component& c) {
         }
         if (!c.inUpdateList_) {
             c.inUpdateList_ = true;
+            c.updatePending_ = true;
+            c.updateSlot_ = pendingUpdates_.size();
             pendingUpdates_.push_back(&c);
         }
         CallStep(c, &Component::OnEnable, "OnEnable");
@@ -90,16 +92,12 @@ void World::Deactivate(Component& c) {
     c.live_ = false;
     if (c.inUpdateList_) {
         c.inUpdateList_ = false;
-        auto it = std::find(pendingUpdates_.begin(), pendingUpdates_.end(), &c);
-        if (it != pendingUpdates_.end()) {
-            pendingUpdates_.erase(it);
-        } else {
-            // The list is compacted after the per-frame pass: leave a hole now.
-            auto slot = std::find(updates_.begin(), updates_.end(), &c);
-            if (slot != updates_.end()) {
-                *slot = nullptr;
-                updatesDirty_ = true;
-            }
+        // A hole at its known slot, compacted at the next merge: no search, so that tearing down
+        // a scene of n components costs n steps rather than n squared.
+        std::vector<Component*>& list = c.updatePending_ ? pendingUpdates_ : updates_;
+        if (c.updateSlot_ < list.size() && list[c.updateSlot_] == &c) {
+            list[c.updateSlot_] = nullptr;
+            updatesDirty_ = true;
         }
     }
     CallStep(c, &Component::OnDisable, "OnDisable");
@@ -139,6 +137,7 @@ void World::OnComponentAdded(Component& c) {
 // Frame
 
 void World::MergeUpdates() {
+    if (updatesDirty_) pendingUpdates_.erase(std::remove(pendingUpdates_.begin(), pendingUpdates_.end(), nullptr), pendingUpdates_.end());
     if (!pendingUpdates_.empty()) {
         std::sort(pendingUpdates_.begin(), pendingUpdates_.end(),
                   [](Component* a, Component* b) { return a->sequence_ < b->sequence_; });
@@ -149,18 +148,28 @@ void World::MergeUpdates() {
                 ++i;
                 continue;
             }
+            Component* next = nullptr;
             if (j >= pendingUpdates_.size() ||
                 (i < updates_.size() && updates_[i]->sequence_ < pendingUpdates_[j]->sequence_)) {
-                mergeScratch_.push_back(updates_[i++]);
+                next = updates_[i++];
             } else {
-                mergeScratch_.push_back(pendingUpdates_[j++]);
+                next = pendingUpdates_[j++];
             }
+            next->updatePending_ = false;
+            next->updateSlot_ = mergeScratch_.size();
+            mergeScratch_.push_back(next);
         }
         updates_.swap(mergeScratch_);
         pendingUpdates_.clear();
         updatesDirty_ = false;
     } else if (updatesDirty_) {
-        updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
+        size_t kept = 0;
+        for (Component* c : updates_) {
+            if (!c) continue;
+            c->updateSlot_ = kept;
+            updates_[kept++] = c;
+        }
+        updates_.resize(kept);
         updatesDirty_ = false;
     }
 }
@@ -191,7 +200,8 @@ void World::RunUpdateSteps() {
 }
 
 size_t World::ActiveComponentCount() const {
-    size_t n = pendingUpdates_.size();
+    size_t n = 0;
+    for (Component* c : pendingUpdates_) n += c ? 1 : 0;
     for (Component* c : updates_) n += c ? 1 : 0;
     return n;
 }

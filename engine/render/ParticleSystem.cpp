@@ -16,6 +16,7 @@ std::vector<ParticleSystem*> ParticleSystem::active_;
 namespace {
 constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr int kMostParticles = 10000;
+constexpr int kMostCyclesPerStep = 1000;
 
 void CheckParticles(const ParticleSystem& p, ValidationReport& r) {
     if (!(p.duration > 0.0f)) r.Fail("duration", "must be greater than 0 seconds");
@@ -48,8 +49,12 @@ bool FieldCodec<ParticleBurst>::Read(const Value& v, ParticleBurst& out, LoadCon
     if (!time || !count || !time->IsNumber() || !count->IsNumber() || v.Size() != 2) {
         return (err = "expected {\"time\": seconds, \"count\": particles}", false);
     }
+    const double n = count->AsNumber();
+    if (n != std::floor(n) || n < 0.0 || n > 2147483647.0) {
+        return (err = "count: expected a whole number of particles from 0, found " + detail::NumberText(n), false);
+    }
     out.time = static_cast<float>(time->AsNumber());
-    out.count = static_cast<int>(count->AsInt());
+    out.count = static_cast<int>(n);
     return true;
 }
 
@@ -133,7 +138,9 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    // Stops once full: every particle more would be dropped, one at a time.
+    const size_t most = static_cast<size_t>(std::clamp(maxParticles, 0, kMostParticles));
+    for (int i = 0; i < count && particles_.size() < most; ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
@@ -182,14 +189,18 @@ void ParticleSystem::Simulate(float seconds) {
         p.rotation += p.spin * seconds;
     }
     float remaining = seconds;
-    while (emitting_ && remaining > 0.0f) {
+    // A cycle far shorter than a frame plays kMostCyclesPerStep times at most (the rest of the
+    // frame's time is dropped): one too short for a float to step through would never end.
+    int cycles = 0;
+    while (emitting_ && remaining > 0.0f && cycles++ < kMostCyclesPerStep) {
         const float step = std::min(remaining, std::max(0.0f, duration - time_));
         const float t0 = time_;
         const float t1 = time_ + step;
         for (const ParticleBurst& b : bursts) {
             if (b.time >= t0 && b.time < t1) Emit(b.count);
         }
-        emitCarry_ += rateOverTime * step;
+        // Never more due than the system holds (a larger float does not convert to int).
+        emitCarry_ = std::min(emitCarry_ + rateOverTime * step, static_cast<float>(kMostParticles));
         const int n = static_cast<int>(emitCarry_);
         emitCarry_ -= static_cast<float>(n);
         Emit(n);

@@ -548,15 +548,17 @@ const ObjectTemplate* SceneLoader::Template(std::string_view name, std::string& 
         error = file + ":" + perr;
         return nullptr;
     }
+    // Loading until checked whole: a template that names itself, through its objects or through
+    // a field (a pool of its own copies), is refused here instead of loading itself forever.
     TemplatesLoading().insert(t->name);
-    const bool ok = ParseObject(t->document, file, "", t->root, error);
-    TemplatesLoading().erase(t->name);
-    if (!ok || !CheckDepth(t->root, file, error)) return nullptr;
+    bool ok = ParseObject(t->document, file, "", t->root, error) && CheckDepth(t->root, file, error);
     // Build once, dormant, to check every field and reference now rather than at the first copy.
-    if (World* w = World::CurrentOrNull()) {
+    if (World* w = World::CurrentOrNull(); ok && w) {
         std::vector<std::unique_ptr<Object>> probe;
-        if (!BuildDormant(*w, file, {&t->root}, probe, error)) return nullptr;
+        ok = BuildDormant(*w, file, {&t->root}, probe, error);
     }
+    TemplatesLoading().erase(t->name);
+    if (!ok) return nullptr;
     const ObjectTemplate* raw = t.get();
     cache.emplace(t->name, std::move(t));
     return raw;

@@ -1,5 +1,8 @@
 #include "engine/ui/OperationTarget.h"
 
+#include <limits>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -90,6 +93,10 @@ bool FieldCodec<OperationTarget>::Read(const Value& v, OperationTarget& out, Loa
         case ArgKind::Int:
             // An integer, or the name of an enumeration's value.
             if (given && arg->IsInt()) {
+                // Range-checked: the conversion would otherwise hand on another integer.
+                if (arg->AsInt() < std::numeric_limits<int>::min() || arg->AsInt() > std::numeric_limits<int>::max()) {
+                    return (err = "argument: value " + std::to_string(arg->AsInt()) + " is out of range", false);
+                }
                 out.argument = static_cast<int>(arg->AsInt());
             } else if (given && arg->IsString()) {
                 out.argument = arg->AsString();

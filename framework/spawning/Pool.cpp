@@ -10,9 +10,15 @@
 namespace Kestro::Utilities::Spawning {
 
 namespace {
+// Copies made ahead at every enable: beyond this a pool only stalls the load (or runs out of memory).
+constexpr int32_t kMostInitialObjects = 1000;
+
 void CheckPool(const Pool& pool, engine::ValidationReport& report) {
     if (pool.initialObjects < 0) {
         report.Fail("initialObjects", "must be 0 or more, found " + std::to_string(pool.initialObjects));
+    } else if (pool.initialObjects > kMostInitialObjects) {
+        report.Fail("initialObjects", "must be " + std::to_string(kMostInitialObjects) + " or fewer, found " +
+                                          std::to_string(pool.initialObjects));
     }
 }
 }  // namespace

@@ -26,17 +26,19 @@ namespace {
 // Waits and tweens end at the first frame whose elapsed time reaches them within this.
 constexpr double kEpsilon = 1e-6;
 
-/// Frames a wait of `seconds` game seconds takes (at least one).
-int64_t WaitFrames(double seconds) {
-    const int64_t n = static_cast<int64_t>(std::ceil((seconds - kEpsilon) / engine::Time::kStep));
-    return std::max<int64_t>(1, n);
+/// Whole frames of `step` seconds that `seconds` take: at least one, and no more than a run can
+/// have (a longer time does not convert to int64).
+int64_t FramesOf(double seconds, double step) {
+    const double n = std::ceil((seconds - kEpsilon) / step);
+    if (!(n >= 1.0)) return 1;
+    return n < 1e15 ? static_cast<int64_t>(n) : int64_t{1'000'000'000'000'000};
 }
 
+/// Frames a wait of `seconds` game seconds takes (at least one).
+int64_t WaitFrames(double seconds) { return FramesOf(seconds, engine::Time::kStep); }
+
 /// Frames a tween of `seconds` takes: it adds up the frame's float delta.
-int64_t TweenFrames(double seconds) {
-    const double step = static_cast<double>(static_cast<float>(engine::Time::kStep));
-    return std::max<int64_t>(1, static_cast<int64_t>(std::ceil((seconds - kEpsilon) / step)));
-}
+int64_t TweenFrames(double seconds) { return FramesOf(seconds, static_cast<double>(static_cast<float>(engine::Time::kStep))); }
 
 }  // namespace
 

@@ -41,8 +41,23 @@ void BenchRepeater::Describe(engine::TypeBuilder<BenchRepeater>& b) { b.Operatio
 
 void BenchRepeater::OnFirstFrame() { CallRepeating("Tick", 0.1, 0.1); }
 
+namespace {
+// Each kind of worker is one object: ten times the bench's own workload at most.
+constexpr int kMostWorkers = 10000;
+
+void CheckWorkload(const BenchComponents& b, engine::ValidationReport& report) {
+    const std::pair<const char*, int> counts[] = {{"movers", b.movers}, {"waiters", b.waiters}, {"repeaters", b.repeaters}};
+    for (const auto& [field, n] : counts) {
+        if (n < 0 || n > kMostWorkers) {
+            report.Fail(field, "must be 0 to " + std::to_string(kMostWorkers) + ", found " + std::to_string(n));
+        }
+    }
+}
+}  // namespace
+
 void BenchComponents::Describe(engine::TypeBuilder<BenchComponents>& b) {
     b.Field("movers", &BenchComponents::movers).Field("waiters", &BenchComponents::waiters).Field("repeaters", &BenchComponents::repeaters);
+    b.Validate(&CheckWorkload);
 }
 
 void BenchComponents::ResetCounters() {

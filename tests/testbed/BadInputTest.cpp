@@ -1,3 +1,4 @@
+// Kept with the test bed: its rows reach the framework's pool and the bench workload too.
 // Input no loader can use, from any file a user or a mistake can give: every case is refused
 // with a message naming where it is, and nothing aborts, overflows the stack or lets a value
 // beyond range through.
@@ -5,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationController.h"
 #include "engine/app/ScriptInput.h"
 #include "engine/core/World.h"
 #include "engine/data/KeyValueStore.h"
@@ -13,6 +16,7 @@
 #include "engine/data/Value.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/CircleShape2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -27,6 +31,16 @@ public:
     }
 };
 ENGINE_REGISTER_COMPONENT(Numbers, "Test.Numbers");
+
+/// Counts the calls of its operations "Beat" and "Add" (animation events, buttons).
+class Beats : public engine::Component {
+public:
+    int count = 0;
+    void Beat() { ++count; }
+    void Add(int n) { count += n; }
+    static void Describe(engine::TypeBuilder<Beats>& b) { b.Operation("Beat", &Beats::Beat).Operation("Add", &Beats::Add); }
+};
+ENGINE_REGISTER_COMPONENT(Beats, "Test.Beats");
 
 std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
@@ -68,12 +82,21 @@ TEST(BadInputTest, JsonBeyondRangeOrTooDeepIsRefusedWithItsPlace) {
 }
 
 TEST(BadInputTest, AScriptWithANumberBeyondRangeIsRefusedBeforeTheFirstFrame) {
-    engine::ScriptInput s;
-    std::string error;
-    EXPECT_FALSE(s.Parse(R"([{"frame": 10, "tap": [1e400, 300]}])", error));
-    EXPECT_NE(error.find("beyond the range of a float"), std::string::npos) << error;
-    EXPECT_FALSE(s.Parse(Nested(30000), error));
-    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    const std::pair<std::string, std::string> cases[] = {
+        {R"([{"frame": 10, "tap": [1e400, 300]}])", "beyond the range of a float"},
+        {Nested(30000), "nested deeper than"},
+        // A step's end (frame + frames) overflowed int64 while the script was played.
+        {R"([{"frame": 9000000000000000000, "hold": [1, 2], "frames": 9000000000000000000}])",
+         "step 0: needs \"frame\", a whole number from 1 to 2147483647"},
+        {R"([{"frame": 1, "key": "A"}, {"frame": 1, "hold": [1, 2], "frames": 9223372036854775807}])",
+         "step 1: \"frames\" must be a whole number from 1 to 2147483647"},
+    };
+    for (const auto& [text, message] : cases) {
+        engine::ScriptInput s;
+        std::string error;
+        EXPECT_FALSE(s.Parse(text, error)) << text.substr(0, 60);
+        EXPECT_NE(error.find(message), std::string::npos) << text.substr(0, 60) << " -> " << error;
+    }
 }
 
 class BadSceneTest : public testing_support::EngineTest {
@@ -102,6 +125,12 @@ TEST_F(BadSceneTest, ScenesAndTemplatesBeyondRangeOrTooDeepAreRefused) {
         const std::string child = i + 1 < 60 ? R"(, "children": [{"template": "Chain)" + std::to_string(i + 1) + R"("}])" : "";
         Write("templates/Chain" + std::to_string(i) + ".json", R"({"name": "c)" + std::to_string(i) + "\"" + child + "}");
     }
+    Write("templates/Crate.json", R"({"name": "Crate"})");
+    // A pool of its own copies, directly and by way of another template.
+    const std::string pool = R"({"type": "Kestro.Utilities.Spawning.Pool", "initialObjects": 1, "objectTemplate": )";
+    Write("templates/Selfish.json", R"({"name": "Selfish", "components": [)" + pool + R"("Selfish"}]})");
+    Write("templates/Ping.json", R"({"name": "Ping", "components": [)" + pool + R"("Pong"}]})");
+    Write("templates/Pong.json", R"({"name": "Pong", "components": [)" + pool + R"("Ping"}]})");
     const struct {
         const char* name;
         std::string text;
@@ -120,6 +149,28 @@ TEST_F(BadSceneTest, ScenesAndTemplatesBeyondRangeOrTooDeepAreRefused) {
         {"chainend", R"({"objects": [{"template": "Chain0"}]})", ": objects nested deeper than 48 levels"},
         {"notemplate", R"({"objects": [{"name": "Root", "children": [{"template": "Nope", "name": "Thing"}]}]})",
          "scenes/notemplate.json: Root/Thing: template \"Nope\": templates/Nope.json: no template \"Nope\""},
+        // Each template loaded itself again until the stack ran out.
+        {"selfish", R"({"objects": [{"template": "Selfish"}]})",
+         "scenes/selfish.json: Selfish: template \"Selfish\": templates/Selfish.json: Selfish: "
+         "Kestro.Utilities.Spawning.Pool.objectTemplate: templates/Selfish.json: the template contains itself"},
+        {"pingpong", R"({"objects": [{"name": "P", "components": [)" + pool + R"("Ping"}]}]})",
+         "scenes/pingpong.json: P: Kestro.Utilities.Spawning.Pool.objectTemplate: templates/Ping.json: Ping: "
+         "Kestro.Utilities.Spawning.Pool.objectTemplate: templates/Pong.json: Pong: "
+         "Kestro.Utilities.Spawning.Pool.objectTemplate: templates/Ping.json: the template contains itself"},
+        // Copies made one by one until the load stalled or memory ran out.
+        {"bigpool", R"({"objects": [{"name": "P", "components": [{"type": "Kestro.Utilities.Spawning.Pool",
+            "objectTemplate": "Crate", "initialObjects": 2147483647}]}]})",
+         "scenes/bigpool.json: P: Kestro.Utilities.Spawning.Pool.initialObjects: must be 1000 or fewer, found 2147483647"},
+        {"workload", R"({"objects": [{"name": "B", "components": [{"type": "Bench.Components", "movers": 1000000000}]}]})",
+         "scenes/workload.json: B: Bench.Components.movers: must be 0 to 10000, found 1000000000"},
+        // Cut to an int, the burst was another count.
+        {"farburst", R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem", "sprite": "",
+            "bursts": [{"time": 0, "count": 1e10}]}]}]})",
+         "scenes/farburst.json: P: ParticleSystem.bursts: item 0: count: expected a whole number of particles from 0, found 1e+10"},
+        // Cut to an int, the button's argument was another number.
+        {"fararg", R"({"objects": [{"name": "A", "components": [{"type": "Test.Beats"}, {"type": "Button",
+            "onClick": [{"object": "A", "component": "Test.Beats", "operation": "Add", "argument": 4294967297}]}]}]})",
+         "scenes/fararg.json: A: Button.onClick: item 0: argument: value 4294967297 is out of range"},
     };
     Write("scenes/keep.json", R"({"objects": [{"name": "Keep"}]})");
     ASSERT_TRUE(World().ActivateSceneNow("keep"));
@@ -130,6 +181,77 @@ TEST_F(BadSceneTest, ScenesAndTemplatesBeyondRangeOrTooDeepAreRefused) {
         EXPECT_TRUE(Logged(c.message)) << c.name << ": "
                                        << (engine::Log::Captured().empty() ? "" : engine::Log::Captured().back());
         EXPECT_EQ(World().ActiveSceneName(), "keep");
+    }
+}
+
+TEST_F(BadSceneTest, ScenesAtTheEdgeOfWhatTheyMayAskPlayAndEndCleanly) {
+    // Each loads, plays 30 frames and is torn down with no error logged and its particles (if
+    // any) within their room; the bench workload checks its own counters at its end.
+    const auto particles = [](const std::string& fields) {
+        return R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem", "sprite": "Demo/particle", )" + fields +
+               "}]}]}";
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        // A cycle too short for float time to step through: its first frame never ended.
+        {"tinycycle", particles(R"("duration": 1e-30, "looping": true, "rateOverTime": 10)")},
+        // Two billion tries to emit into a full system, a burst at a time.
+        {"fullburst", particles(R"("maxParticles": 50, "bursts": [{"time": 0, "count": 2147483647}])")},
+        // Particles due beyond int range: the float did not convert.
+        {"flood", particles(R"("rateOverTime": 3.4e38)")},
+        // Ten thousand each of per-frame steps, routines and repeating calls: each scheduled call
+        // and each stopped routine was found by a search of them all.
+        {"crowd", R"({"objects": [{"name": "B", "components": [{"type": "Bench.Components", "movers": 10000,
+            "waiters": 10000, "repeaters": 10000}]}]})"},
+    };
+    Write("scenes/keep.json", R"({"objects": [{"name": "Keep"}]})");
+    for (const auto& [name, text] : cases) {
+        Write(std::string("scenes/") + name + ".json", text);
+        engine::Log::ResetCounts();
+        ASSERT_TRUE(World().ActivateSceneNow(name)) << name;
+        Frames(30);
+        if (engine::Object* p = World().FindObject("P")) {
+            const auto* ps = p->FindComponent<engine::ParticleSystem>();
+            ASSERT_NE(ps, nullptr);
+            EXPECT_LE(ps->ParticleCount(), ps->maxParticles) << name;
+        }
+        ASSERT_TRUE(World().ActivateSceneNow("keep")) << name;
+        EXPECT_EQ(engine::Log::ErrorCount(), 0) << name << ": " << engine::Log::Captured().back();
+        EXPECT_EQ(Engine().ExitCode(), 0) << name;
+    }
+}
+
+TEST_F(BadSceneTest, AControllerIsRefusedWithItsPartOrPlaysWithinWhatAFrameHolds) {
+    // message: the refusal after the file's name, or "" for a controller that loads and then
+    // plays 30 frames on an object, its events called and nothing logged.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        // Its passes, counted in int64, overflowed: far more than a frame can hold.
+        {"tinyloop", R"({"states": [{"name": "A", "clip": "c", "loop": true}],
+            "clips": [{"name": "c", "length": 1e-30, "events": [{"time": 0, "operation": "Beat"}]}]})", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string("controllers/") + c.name + ".json";
+        std::string error;
+        std::shared_ptr<const engine::AnimationController> controller =
+            engine::AnimationController::Parse(c.name, file, c.text, error);
+        if (*c.message) {
+            EXPECT_FALSE(controller) << c.name;
+            EXPECT_EQ(error.rfind(file + ": " + c.message, 0), 0u) << c.name << ": " << error;
+            continue;
+        }
+        ASSERT_TRUE(controller) << c.name << ": " << error;
+        engine::Object* o = World().CreateObject(c.name);
+        Beats* beats = o->AttachComponent<Beats>();
+        o->AttachComponent<engine::Animation>()->SetController(controller);
+        engine::Log::ClearCaptured();
+        Frames(30);
+        EXPECT_GT(beats->count, 0) << c.name;
+        EXPECT_TRUE(engine::Log::Captured().empty()) << c.name << ": " << engine::Log::Captured().front();
+        World().Destroy(o);
+        Frames(1);
     }
 }
 
