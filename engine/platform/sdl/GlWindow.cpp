@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 #include <cstdlib>
 
 namespace engine {
@@ -47,8 +48,11 @@ bool GlWindow::Open(const WindowOptions& options, std::string& error) {
 
     int width = std::max(1, options.width);
     int height = std::max(1, options.height);
-    if (options.visible) {
-        // A window taller than the screen is shrunk, keeping its shape.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool realDisplay = !driver || std::string_view(driver) != "offscreen";
+    if (options.visible && realDisplay) {
+        // A window taller than the screen is shrunk, keeping its shape. The offscreen
+        // driver's display (1024x768) stands for no screen: its windows keep the size asked.
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
             const float fit = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / static_cast<float>(width),
