@@ -31,6 +31,7 @@ SdlMixer::~SdlMixer() {
     }
     chunks_.clear();
     Mix_CloseAudio();
+    Mix_Quit();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -43,9 +44,18 @@ bool SdlMixer::Open(std::string& error) {
         }
         ownsSubsystem_ = true;
     }
+    // SDL picks its sample converters, and SDL_mixer its decoders, on first use without a
+    // lock; once the device runs, the mixing thread (streamed music) and this one (sounds
+    // loaded on first play) could both be first, and a load failed now and then ("No
+    // conversion from source format to float available", "Unrecognized audio format").
+    // Both are made here, before the device's thread starts.
+    SDL_AudioCVT warmUp;
+    (void)SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 2, 22050, AUDIO_F32SYS, 2, 44100);
+    (void)Mix_Init(MIX_INIT_OGG);
     // Float samples: SDL sums float voices without clamping, so the limiter sees the true peaks.
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         error = std::string("SDL_mixer: ") + Mix_GetError();
+        Mix_Quit();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
         return false;
