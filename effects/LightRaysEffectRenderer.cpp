@@ -45,15 +45,17 @@ void LightRaysEffectRenderer::Cover(int width, int height, int cell, std::vector
         const double v0 = y0 / h;
         const double v1 = std::min(height, y0 + cell) / h;
         int runStart = -1;
-        for (int x0 = 0; x0 <= width; x0 += cell) {
-            const bool lit = x0 < width && Lit(x0 / w, std::min(width, x0 + cell) / w, v0, v1, aspect);
-            if (lit && runStart < 0) runStart = x0;
+        for (int x0 = 0; x0 < width + cell; x0 += cell) {
+            const int left = std::min(width, x0);
+            const bool lit = left < width && Lit(left / w, std::min(width, left + cell) / w, v0, v1, aspect);
+            if (lit && runStart < 0) runStart = left;
             if (!lit && runStart >= 0) {
                 const double u0 = runStart / w;
-                const double u1 = std::min(width, x0) / w;
+                const double u1 = left / w;
                 for (const auto& c : {corner(u0, v0), corner(u1, v0), corner(u0, v1), corner(u1, v1)}) quads.push_back(c);
                 runStart = -1;
             }
+            if (left == width) break;
         }
     }
 }
