@@ -67,6 +67,15 @@ void LightRaysEffectRenderer::Render(engine::PostProcessRenderContext& context) 
     sheet->SetFloat("_iTime", settings->Speed * static_cast<float>(engine::Time::GameTime()));
     sheet->blend = engine::BlendMode::Additive;
     if (settings->Brightness <= 0.0f) return;  // nothing to add
+    // Just after an under-water pass, the shafts are added in that pass: one full-screen
+    // pass for both, and no blending.
+    engine::Material* pass = context.command.PendingPass();
+    if (pass && pass->shader.name == "Kestro/Shaders/UnderWaterEffect") {
+        pass->shader = folded_;
+        pass->SetFloat("_Brightness", sheet->GetFloat("_Brightness"));
+        pass->SetFloat("_iTime", sheet->GetFloat("_iTime"));
+        return;
+    }
     const int width = context.command.ViewWidth();
     const int height = context.command.ViewHeight();
     if (width != width_ || height != height_) {

@@ -3,6 +3,7 @@
 
 #include "effects/LightRaysEffect.h"
 #include "engine/render/PostProcessEffectRenderer.h"
+#include "engine/render/ShaderName.h"
 #include "engine/render/gl/Vertex.h"
 
 namespace Kestro::Shaders {
@@ -23,6 +24,7 @@ public:
 
 private:
     std::vector<engine::Vertex> quads_;
+    const engine::ShaderName folded_{"Kestro/Shaders/UnderWaterLightRays"};
     int width_ = -1;
     int height_ = -1;
 };

@@ -13,6 +13,8 @@ void ImageEffectContext::Overlay(const SpriteName& texture, const Material& mate
     chain_.AddOverlay(texture, material, quads, count);
 }
 
+Material* ImageEffectContext::PendingPass() { return chain_.PendingPass(); }
+
 int ImageEffectContext::ViewWidth() const { return chain_.ViewWidth(); }
 
 int ImageEffectContext::ViewHeight() const { return chain_.ViewHeight(); }

@@ -26,6 +26,9 @@ public:
     /// material, blended by its blend mode, the sprite `texture` as _MainTex (none: white),
     /// with the material's values as they are now. Needs no offscreen image.
     void Overlay(const SpriteName& texture, const Material& material, const Vertex* quads, size_t count);
+    /// The last pass asked for, while it is not drawn yet and nothing was asked after it
+    /// (else nullptr): an effect may fold itself into it (see PassChain::PendingPass).
+    Material* PendingPass();
     /// The view's size in pixels (0 when the frame is not drawn).
     int ViewWidth() const;
     int ViewHeight() const;

@@ -53,6 +53,11 @@ void PassChain::AddOverlay(const SpriteName& texture, const Material& material, 
     ++overlays_;
 }
 
+Material* PassChain::PendingPass() {
+    if (used_ == done_ || steps_[used_ - 1].overlay) return nullptr;
+    return &steps_[used_ - 1].material;
+}
+
 const Texture& PassChain::Source() {
     Run(false);
     return device_->Target(Image()).Color();

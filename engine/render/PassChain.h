@@ -35,6 +35,10 @@ public:
     /// (bottom-left, bottom-right, top-left, top-right) in view units, 0..1 up from the
     /// bottom-left. The corners are copied.
     void AddOverlay(const SpriteName& texture, const Material& material, const Vertex* quads, size_t count);
+    /// The material of the last step asked for when it is a pass not drawn yet, else nullptr:
+    /// an effect may fold itself into it (change its shader and values) in place of a pass
+    /// or overlay of its own.
+    Material* PendingPass();
     /// The image so far (drawing every step still pending first, all offscreen).
     const Texture& Source();
     /// Draws what is pending; true when the frame ended in the window.

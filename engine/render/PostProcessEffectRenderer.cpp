@@ -22,6 +22,8 @@ void PostProcessCommandList::DrawOverlay(const SpriteName& texture, const Materi
     ++draws_;
 }
 
+Material* PostProcessCommandList::PendingPass() { return chain_.PendingPass(); }
+
 int PostProcessCommandList::ViewWidth() const { return chain_.ViewWidth(); }
 
 int PostProcessCommandList::ViewHeight() const { return chain_.ViewHeight(); }

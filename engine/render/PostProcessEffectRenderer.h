@@ -32,6 +32,10 @@ public:
     /// only lays something over the picture needs no full-screen pass. Without a material
     /// or quads nothing is drawn.
     void DrawOverlay(const SpriteName& texture, const Material* material, const Vertex* quads, size_t count);
+    /// The material of the pass recorded last, while it is not drawn and nothing was recorded
+    /// after it (else nullptr): an effect may fold itself into that pass, changing its shader
+    /// and values, in place of a pass of its own.
+    Material* PendingPass();
     /// The view's size in pixels (0 when the frame is not drawn).
     int ViewWidth() const;
     int ViewHeight() const;
