@@ -321,6 +321,11 @@ void RenderSystem::Present(int image, const ViewRect& view, int width, int heigh
     window_->Present();
 }
 
+int RenderSystem::OffscreenImages() const {
+    if (!device_) return 0;
+    return (device_->Target(0).Made() ? 1 : 0) + (device_->Target(1).Made() ? 1 : 0);
+}
+
 void RenderSystem::Stop() {
     loader_.Stop();
     if (device_ && window_) {
