@@ -60,8 +60,12 @@ TEST_F(EffectWindow, OverlaysDrawInTheWindowWithoutOffscreenImages) {
         const engine::ViewRect v = engine::GameView::Letterbox(width_, height_);
         // Below the light's source the shafts brighten the background; the bars stay black.
         const Color top = Pixel(v.x + v.width * 35 / 100, height_ - 3);
-        if (c.lit) EXPECT_GT(top.r + top.g + top.b, 0.1f + 0.2f + 0.3f + 0.05f) << Text(top);
-        if (!*c.stack) EXPECT_TRUE(Near(top, {0.1f, 0.2f, 0.3f})) << Text(top);
+        if (c.lit) {
+            EXPECT_GT(top.r + top.g + top.b, 0.1f + 0.2f + 0.3f + 0.05f) << Text(top);
+        }
+        if (!*c.stack) {
+            EXPECT_TRUE(Near(top, {0.1f, 0.2f, 0.3f})) << Text(top);
+        }
         EXPECT_TRUE(Near(Pixel(v.x / 2, height_ / 2), {0, 0, 0})) << "left bar";
     }
 }
