@@ -7,6 +7,10 @@ namespace Kestro::Shaders {
 
 namespace {
 
+/// The largest sway, in view pixels, by which a cell's corners may misplace a pixel against
+/// the mask itself.
+constexpr double kMaxSwayError = 0.05;
+
 /// The texel index bilinear sampling at u (0..1 over `size` texels) starts from, clamped.
 int Texel(double u, int size) {
     const int i = static_cast<int>(std::floor(u * size - 0.5));
@@ -80,17 +84,50 @@ void WindOverlay::Build(const Picture& trees, const Picture* mask, int viewWidth
             const int seen = any[static_cast<size_t>(c1) + 1] - any[static_cast<size_t>(c0)];
             if (seen == 0) continue;
             const bool solid = full[static_cast<size_t>(c1) + 1] - full[static_cast<size_t>(c0)] == c1 - c0 + 1;
-            std::vector<engine::Vertex>& out = solid ? opaque_ : blended_;
-            const double us[2] = {u0, u1};
-            const double vs[2] = {v0, v1};
-            for (int corner = 0; corner < 4; ++corner) {
-                const double u = us[corner & 1];
-                const double v = vs[corner >> 1];
-                const uint32_t red = masked ? MaskAt(*mask, u, v) : 0u;
-                out.push_back({static_cast<float>(u), static_cast<float>(v), static_cast<float>(u), static_cast<float>(v),
-                               red | 0xffffff00u});
+            Emit(solid ? opaque_ : blended_, masked ? mask : nullptr, x0, y0, x1, y1, w, h, sway * w);
+        }
+    }
+}
+
+void WindOverlay::Emit(std::vector<engine::Vertex>& out, const Picture* mask, int x0, int y0, int x1, int y1,
+                       double w, double h, double reachPixels) {
+    const double us[2] = {x0 / w, x1 / w};
+    const double vs[2] = {y0 / h, y1 / h};
+    uint8_t corners[4] = {0, 0, 0, 0};
+    if (mask) {
+        for (int corner = 0; corner < 4; ++corner) corners[corner] = MaskAt(*mask, us[corner & 1], vs[corner >> 1]);
+        // Where the mask bends inside the cell, its corners would sway the pixels differently
+        // from the mask itself: smaller cells there.
+        if (x1 - x0 > 1 && y1 - y0 > 1 && reachPixels > 0.0) {
+            double worst = 0.0;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const double fx = (x + 0.5 - x0) / (x1 - x0);
+                    const double fy = (y + 0.5 - y0) / (y1 - y0);
+                    // As the quad's two triangles (bottom-left, bottom-right, top-left and
+                    // top-left, bottom-right, top-right) interpolate the corners.
+                    const double lerp = fx + fy <= 1.0 ? corners[0] + (corners[1] - corners[0]) * fx +
+                                                             (corners[2] - corners[0]) * fy
+                                                       : corners[3] + (corners[2] - corners[3]) * (1 - fx) +
+                                                             (corners[1] - corners[3]) * (1 - fy);
+                    worst = std::max(worst, std::fabs(lerp - MaskAt(*mask, (x + 0.5) / w, (y + 0.5) / h)));
+                }
+            }
+            if (worst / 255.0 * reachPixels > kMaxSwayError) {
+                const int xm = (x0 + x1) / 2;
+                const int ym = (y0 + y1) / 2;
+                Emit(out, mask, x0, y0, xm, ym, w, h, reachPixels);
+                Emit(out, mask, xm, y0, x1, ym, w, h, reachPixels);
+                Emit(out, mask, x0, ym, xm, y1, w, h, reachPixels);
+                Emit(out, mask, xm, ym, x1, y1, w, h, reachPixels);
+                return;
             }
         }
+    }
+    for (int corner = 0; corner < 4; ++corner) {
+        const float u = static_cast<float>(us[corner & 1]);
+        const float v = static_cast<float>(vs[corner >> 1]);
+        out.push_back({u, v, u, v, static_cast<uint32_t>(corners[corner]) | 0xffffff00u});
     }
 }
 

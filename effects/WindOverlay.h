@@ -9,7 +9,7 @@ namespace Kestro::Shaders {
 /// Where the masked wind draws: the view cut into square cells, kept only where the trees'
 /// picture has some alpha within the sway's reach, as quads for an overlay (corners in view
 /// units 0..1, the same point of the trees' picture as texture coordinates, the mask there
-/// in the red byte). Cells whose every texel within reach is opaque are kept apart: drawn
+/// in the red byte; smaller cells where the mask bends within one). Cells whose every texel within reach is opaque are kept apart: drawn
 /// without blending they show exactly what blending would.
 class WindOverlay {
 public:
@@ -32,6 +32,10 @@ public:
     const std::vector<engine::Vertex>& Opaque() const { return opaque_; }
 
 private:
+    /// One cell's quad (cut in four, down to single pixels, where the mask bends too much in it).
+    void Emit(std::vector<engine::Vertex>& out, const Picture* mask, int x0, int y0, int x1, int y1, double w, double h,
+              double reachPixels);
+
     std::vector<engine::Vertex> blended_;
     std::vector<engine::Vertex> opaque_;
 };
