@@ -98,6 +98,38 @@ TEST(WindOverlay, CornersAreViewUnitsAndCarryTheMask) {
     for (const engine::Vertex& v : o.Opaque()) EXPECT_EQ(red(v), 0);
 }
 
+TEST(WindOverlay, CellsAreCutWhereTheMaskBendsAndStillTileTheView) {
+    const std::vector<uint8_t> trees = Columns(std::vector<uint8_t>(8, 255), 8);
+    // Black then white: the ramp between texels 3 and 4 lies across the view's middle.
+    std::vector<uint8_t> mask;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t r = x < 4 ? 0 : 255;
+            mask.insert(mask.end(), {r, r, r, 255});
+        }
+    }
+    const WindOverlay::Picture maskPicture{8, 8, mask.data()};
+    WindOverlay o;
+    for (float reach : {0.0f, 0.1f}) {
+        SCOPED_TRACE(reach);
+        o.Build({8, 8, trees.data()}, &maskPicture, 80, 40, reach, 40);
+        const std::vector<engine::Vertex>& quads = o.Opaque();
+        ASSERT_TRUE(o.Blended().empty());
+        if (reach == 0.0f) {
+            EXPECT_EQ(quads.size(), 8u) << "nothing sways: the corners need not follow the mask";
+        } else {
+            EXPECT_GT(quads.size(), 8u) << "a ramp 10 pixels wide in cells of 40, swaying 8 pixels";
+        }
+        double area = 0.0;
+        for (size_t i = 0; i < quads.size(); i += 4) {
+            EXPECT_FLOAT_EQ(quads[i].y, quads[i + 1].y);
+            EXPECT_FLOAT_EQ(quads[i].x, quads[i + 2].x);
+            area += (quads[i + 1].x - quads[i].x) * (quads[i + 2].y - quads[i].y);
+        }
+        EXPECT_NEAR(area, 1.0, 1e-5) << "the cells cover the view once";
+    }
+}
+
 TEST(WindOverlay, NothingToDrawWithoutTreesOrView) {
     const std::vector<uint8_t> clear = Columns(std::vector<uint8_t>(8, 0), 8);
     WindOverlay o;
