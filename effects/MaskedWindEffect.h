@@ -13,7 +13,8 @@ public:
     engine::FloatParameter Amplitude{1.0f, engine::ParameterHint::Tooltip("Amplitud")};
     engine::FloatParameter Frequency{1.0f, engine::ParameterHint::Tooltip("Frecuencia")};
     engine::FloatParameter Speed{1.0f, engine::ParameterHint::Tooltip("Velocidad")};
-    engine::TextureParameter Mask{engine::ParameterHint::Tooltip("Máscara")};
+    /// Read once from its picture by the renderer, never drawn: not decoded ahead for upload.
+    engine::TextureParameter Mask{engine::ParameterHint::Tooltip("Máscara"), false};
     engine::TextureParameter Image{engine::ParameterHint::Tooltip("Árboles")};
 
     static void Describe(engine::TypeBuilder<MaskedWindEffect>& b);

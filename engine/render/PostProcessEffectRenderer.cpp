@@ -15,6 +15,19 @@ void PostProcessCommandList::BlitFullscreen(PostProcessImage source, PostProcess
     ++draws_;
 }
 
+void PostProcessCommandList::DrawOverlay(const SpriteName& texture, const Material* material, const Vertex* quads,
+                                         size_t count) {
+    if (!material || !quads || count == 0) return;
+    chain_.Overlay(texture, *material, quads, count);
+    ++draws_;
+}
+
+Material* PostProcessCommandList::PendingPass() { return chain_.PendingPass(); }
+
+int PostProcessCommandList::ViewWidth() const { return chain_.ViewWidth(); }
+
+int PostProcessCommandList::ViewHeight() const { return chain_.ViewHeight(); }
+
 Material* PostProcessEffectRendererBase::MaterialFor(std::string_view shader) {
     if (material_) return material_.get();
     if (failed_) return nullptr;

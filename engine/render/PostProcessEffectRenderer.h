@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 namespace engine {
 
 class ImageEffectContext;
+struct SpriteName;
+struct Vertex;
 
 /// One of the two images of a post-processing pass.
 enum class PostProcessImage : uint8_t { Source, Destination };
@@ -24,6 +27,18 @@ public:
     /// pass). Without a material, or with a pass the shader lacks (only pass 0 exists),
     /// the destination gets the source unchanged.
     void BlitFullscreen(PostProcessImage source, PostProcessImage destination, const Material* material, int pass = 0);
+    /// Draws quads over the destination, which holds the picture so far, through the
+    /// material (blended by its blend mode; see ImageEffectContext::Overlay): an effect that
+    /// only lays something over the picture needs no full-screen pass. Without a material
+    /// or quads nothing is drawn.
+    void DrawOverlay(const SpriteName& texture, const Material* material, const Vertex* quads, size_t count);
+    /// The material of the pass recorded last, while it is not drawn and nothing was recorded
+    /// after it (else nullptr): an effect may fold itself into that pass, changing its shader
+    /// and values, in place of a pass of its own.
+    Material* PendingPass();
+    /// The view's size in pixels (0 when the frame is not drawn).
+    int ViewWidth() const;
+    int ViewHeight() const;
     /// Draws recorded so far (tests, benchmarks).
     int Draws() const { return draws_; }
 
@@ -48,6 +63,9 @@ public:
     virtual void SetSettings(PostProcessEffectSettings& s) = 0;
     /// Sets the shader's parameters and records the pass on context.command.
     virtual void Render(PostProcessRenderContext& context) = 0;
+    /// False when Render only draws overlays (DrawOverlay): the picture is then never read
+    /// and needs no offscreen image.
+    virtual bool ReadsPicture() const { return true; }
 
     /// The material made by MaterialFor, nullptr before (tests read the parameters back).
     const Material* CurrentMaterial() const { return material_.get(); }

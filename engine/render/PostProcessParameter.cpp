@@ -58,7 +58,17 @@ bool FieldCodec<TextureParameter>::Read(const Value& v, TextureParameter& out, L
     if (!overridden) return true;
     if (value->IsNull()) return (out.value = SpriteName(), true);
     SpriteName s;
-    if (!FieldCodec<SpriteName>::Read(*value, s, ctx, err)) return (err = "\"value\": " + err, false);
+    if (out.uploaded) {
+        if (!FieldCodec<SpriteName>::Read(*value, s, ctx, err)) return (err = "\"value\": " + err, false);
+    } else {
+        // Checked as a sprite field checks it, without naming it to the image loader.
+        if (!value->IsString()) return (err = std::string("\"value\": expected a sprite name, found ") + value->KindName(), false);
+        if (!value->AsString().empty()) {
+            err = SpriteCatalog::Problem(value->AsString());
+            if (!err.empty()) return (err = "\"value\": " + err, false);
+            s = SpriteName(value->AsString());
+        }
+    }
     out.value = s;
     return true;
 }

@@ -37,9 +37,12 @@ struct TextureParameter {
     bool overrideState = false;
     SpriteName value;
     ParameterHint hint;
+    /// False for a picture the effect reads itself and never draws as a texture (the masked
+    /// wind's mask): scene data naming it still has it checked, but not decoded ahead for upload.
+    bool uploaded = true;
 
     TextureParameter() = default;
-    explicit TextureParameter(ParameterHint h) : hint(h) {}
+    explicit TextureParameter(ParameterHint h, bool isUploaded = true) : hint(h), uploaded(isUploaded) {}
     bool HasTexture() const { return !value.Empty(); }
 };
 

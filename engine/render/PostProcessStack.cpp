@@ -31,27 +31,44 @@ bool PostProcessStack::DrawsThisFrame() const {
     return false;
 }
 
+void PostProcessStack::EnsureRenderers() {
+    // Settings set again from data (a template's "set") get fresh renderers.
+    if (renderers_.size() != effects.size()) {
+        renderers_.clear();
+        renderers_.resize(effects.size());
+    }
+    for (size_t i = 0; i < effects.size(); ++i) {
+        PostProcessEffectSettings* settings = effects[i].get();
+        if (!settings || !settings->enabled || renderers_[i]) continue;
+        const PostProcessEffectInfo* info = PostProcessEffects::Find(std::type_index(typeid(*settings)));
+        if (!info) continue;
+        renderers_[i] = info->createRenderer();
+        renderers_[i]->SetSettings(*settings);
+    }
+}
+
+bool PostProcessStack::ReadsPicture() {
+    if (!passes.empty()) return true;
+    EnsureRenderers();
+    for (size_t i = 0; i < effects.size(); ++i) {
+        if (effects[i] && effects[i]->enabled && renderers_[i] && renderers_[i]->ReadsPicture()) return true;
+    }
+    return false;
+}
+
 void PostProcessStack::RenderEffects(PostProcessCommandList& list, PostProcessEvent event) {
     for (size_t i = 0; i < effects.size(); ++i) {
         PostProcessEffectSettings* settings = effects[i].get();
-        if (!settings || !settings->enabled) continue;
+        if (!settings || !settings->enabled || !renderers_[i]) continue;
         const PostProcessEffectInfo* info = PostProcessEffects::Find(std::type_index(typeid(*settings)));
         if (!info || info->event != event) continue;
-        if (!renderers_[i]) {
-            renderers_[i] = info->createRenderer();
-            renderers_[i]->SetSettings(*settings);
-        }
         PostProcessRenderContext context{list};
         renderers_[i]->Render(context);
     }
 }
 
 void PostProcessStack::RenderImage(ImageEffectContext& ctx) {
-    // Settings set again from data (a template's "set") get fresh renderers.
-    if (renderers_.size() != effects.size()) {
-        renderers_.clear();
-        renderers_.resize(effects.size());
-    }
+    EnsureRenderers();
     PostProcessCommandList list(ctx);
     RenderEffects(list, PostProcessEvent::BeforeStack);
     for (const Material* m : passes) {

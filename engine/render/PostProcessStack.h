@@ -25,6 +25,8 @@ public:
     void RenderImage(ImageEffectContext& ctx) override;
     /// False with no pass and every effect switched off.
     bool DrawsThisFrame() const override;
+    /// False with no pass and only effects that draw overlays.
+    bool ReadsPicture() override;
     /// The renderer of effects[i], made at its first frame; nullptr before (tests).
     PostProcessEffectRendererBase* EffectRenderer(size_t i) const;
 
@@ -32,6 +34,8 @@ public:
 
 private:
     void RenderEffects(PostProcessCommandList& list, PostProcessEvent event);
+    /// Makes the renderers of the enabled effects that have none yet.
+    void EnsureRenderers();
     std::vector<std::unique_ptr<PostProcessEffectRendererBase>> renderers_;
 };
 

@@ -224,21 +224,25 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
     RenderDevice& device = *device_;
     Camera* camera = Camera::Main();
     const Color bg = camera ? camera->backgroundColor : Color::Black();
-    // The camera's image effects need its picture offscreen; without them a window run
-    // draws straight into the window (software GL pays dearly for each full-screen copy).
+    // Effects that read the camera's picture need it offscreen; without them (none, or only
+    // overlays) a window run draws straight into the window: software GL pays dearly for each
+    // full-screen copy, and more for reading an image drawn in the same frame.
     bool hasEffects = false;
+    bool readsPicture = false;
     if (camera) {
         for (const auto& c : camera->GetObject().Components()) {
-            const auto* effect = dynamic_cast<const IImageEffect*>(c.get());
-            if (effect && c->IsOnAndEnabled() && effect->DrawsThisFrame()) {
-                hasEffects = true;
-                break;
-            }
+            auto* effect = dynamic_cast<IImageEffect*>(c.get());
+            if (!effect || !c->IsOnAndEnabled() || !effect->DrawsThisFrame()) continue;
+            hasEffects = true;
+            readsPicture = readsPicture || effect->ReadsPicture();
         }
     }
-    bool inWindow = toWindow && !hasEffects;
+    bool inWindow = toWindow && !readsPicture;
     int image = 0;
     if (inWindow) {
+        // No offscreen image this frame: the ones an earlier scene's effects made go.
+        device.Target(0).Release();
+        device.Target(1).Release();
         device.BeginWindow(view, width, height, &bg);
     } else {
         RenderTarget& first = device.Target(0);
@@ -286,9 +290,10 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
         painter_.Paint(device, UiPainter::Pass::World, worldMatrix,
                        static_cast<float>(view.height) / (2.0f * halfHeight));
 
-        // 2. The camera's image effects, in component order; the last pass may end in the window.
+        // 2. The camera's image effects, in component order; the last pass, and the overlays
+        // after it, may end in the window.
         if (hasEffects) {
-            chain_.Begin(device, 0, toWindow, view, width, height);
+            chain_.Begin(device, inWindow ? -1 : 0, toWindow, view, width, height);
             for (const auto& c : camera->GetObject().Components()) {
                 auto* effect = dynamic_cast<IImageEffect*>(c.get());
                 if (!effect || !c->IsOnAndEnabled()) continue;
@@ -314,6 +319,11 @@ void RenderSystem::Present(int image, const ViewRect& view, int width, int heigh
         device_->Present(device_->Target(image).Color(), view.x, view.y, view.width, view.height, width, height);
     }
     window_->Present();
+}
+
+int RenderSystem::OffscreenImages() const {
+    if (!device_) return 0;
+    return (device_->Target(0).Made() ? 1 : 0) + (device_->Target(1).Made() ? 1 : 0);
 }
 
 void RenderSystem::Stop() {

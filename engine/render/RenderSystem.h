@@ -51,6 +51,9 @@ public:
     /// frame not drawn. `LastFrameWait` is the part spent waiting.
     double LastRenderSeconds() const { return lastRenderSeconds_; }
     double LastFrameWait() const { return lastFrameWait_; }
+    /// Offscreen images held now: none after a window frame whose effects do not read the
+    /// picture (none, or only overlays), one or two while passes run.
+    int OffscreenImages() const;
     /// Screenshots asked for that could not be drawn or saved (each also logged as an error).
     int ScreenshotsFailed() const { return screenshotsFailed_; }
 

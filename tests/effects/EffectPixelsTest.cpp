@@ -143,4 +143,29 @@ TEST_F(EffectPixels, WindMovesTheTreesOnlyWithAmplitudeAndOnlyWhereTheMaskIsLigh
     }
 }
 
+TEST_F(EffectPixels, LightRaysFoldedIntoTheUnderWaterPassLookAsLaidOverIt) {
+    // Just after the under water the shafts are added in its pass; with another pass between
+    // (a sine wave that moves nothing) they are laid over the picture on their own.
+    ASSERT_TRUE(LoadPicture(R"({"type": "Kestro.Shaders.UnderWaterEffect", "PixelOffset": {"overrideState": true, "value": 4}},
+        {"type": "Kestro.Shaders.SineWave", "Amplitude": {"overrideState": true, "value": 0}},
+        {"type": "Kestro.Shaders.LightRaysEffect"})"));
+    Frames(37);
+    auto& effects = World().FindObject("Main Camera")->FindComponent<engine::PostProcessStack>()->effects;
+    std::vector<uint8_t> folded;
+    std::vector<uint8_t> laid;
+    std::vector<uint8_t> water;
+    effects[1]->enabled = false;
+    if (!Draw()) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << why_;
+    folded = pixels_;
+    effects[1]->enabled = true;
+    ASSERT_TRUE(Draw());
+    laid = pixels_;
+    effects[2]->enabled = false;
+    ASSERT_TRUE(Draw());
+    water = pixels_;
+    const Difference d = Compare(folded, laid);
+    EXPECT_LE(d.max, 2) << "changed " << d.changed << " of the pixels";
+    EXPECT_GT(Compare(water, folded).changed, 0.1) << "the shafts show";
+}
+
 }  // namespace

@@ -1,12 +1,12 @@
 #version 300 es
 // Light rays: soft shafts of sunlight falling from a point above the top of the view,
-// slowly drifting with _iTime, fading towards the bottom, added over the picture and scaled
-// by _Brightness (0: the picture unchanged).
+// slowly drifting with _iTime, fading towards the bottom, scaled by _Brightness (0: the
+// picture unchanged). Drawn as an additive overlay over the part of the view they can
+// light: the colour written is the light added to the picture.
 precision mediump float;
 
 in vec2 v_uv;
 
-uniform sampler2D _MainTex;
 uniform float _Brightness;
 uniform highp float _iTime;    // the effect's speed x game time in seconds
 uniform vec4 _ScreenParams;    // view width, height in pixels
@@ -16,7 +16,6 @@ out vec4 fragColor;
 const vec3 kLight = vec3(1.0, 0.95, 0.8);
 
 void main() {
-    vec4 picture = texture(_MainTex, v_uv);
     // From the source, above the view's top a little left of centre, in view-height units.
     float aspect = _ScreenParams.x / _ScreenParams.y;
     vec2 d = vec2((v_uv.x - 0.35) * aspect, 1.25 - v_uv.y);
@@ -27,10 +26,7 @@ void main() {
     float fade = clamp(1.0 - length(d) / 1.35, 0.0, 1.0);
     // Outside the cone, below the fade or at no brightness the picture stays as it was (and
     // a software rasterizer skips the sines for whole blocks of pixels).
-    if (cone * fade * _Brightness <= 0.0) {
-        fragColor = picture;
-        return;
-    }
+    if (cone * fade * _Brightness <= 0.0) discard;
     // Shafts: a few sines over the angle, each drifting at its own pace, kept to their crests.
     highp float t = _iTime;
     float shafts = 0.5 + 0.5 * sin(angle * 23.0 + t * 0.9);
@@ -39,5 +35,5 @@ void main() {
     shafts = smoothstep(0.35, 1.1, shafts);
     // Only in a cone below the source, and fading with the distance down the view.
     float rays = shafts * cone * fade * fade * 0.55;
-    fragColor = vec4(picture.rgb + kLight * (rays * _Brightness), picture.a);
+    fragColor = vec4(kLight * (rays * _Brightness), 1.0);
 }
