@@ -17,6 +17,7 @@ std::string Object::Path() const {
 void Object::Switch(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteChange();
     world_.OnActiveChanged(*this);
 }
 
@@ -66,10 +67,12 @@ Vec3 Object::Position() const { return parent_ ? parent_->TransformPoint(localPo
 
 void Object::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    NoteChange();
 }
 
 void Object::SetRotation(Quat world) {
     localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
+    NoteChange();
 }
 
 Component* Object::Attach(std::unique_ptr<Component> c) {
@@ -77,6 +80,7 @@ Component* Object::Attach(std::unique_ptr<Component> c) {
     raw->object_ = this;
     if (!raw->Type()) Registry::Attach(*raw);
     components_.push_back(std::move(c));
+    NoteChange();
     world_.OnComponentAdded(*raw);
     return raw;
 }

@@ -233,6 +233,8 @@ void World::Adopt(std::unique_ptr<Object> o, Object* parent, Scene* scene) {
     ++hierarchyVersion_;
     Object* raw = o.get();
     raw->parent_ = parent;
+    raw->NoteChange();
+    if (parent) parent->NoteChange();
     std::function<void(Object&)> setScene = [&](Object& x) {
         x.scene_ = scene;
         for (auto& c : x.children_) setScene(*c);
@@ -246,6 +248,8 @@ std::unique_ptr<Object> World::Detach(Object& o) {
     auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &o) {
+            o.NoteChange();
+            if (o.parent_) o.parent_->NoteChange();
             std::unique_ptr<Object> owned = std::move(*it);
             list.erase(it);
             owned->parent_ = nullptr;
@@ -273,7 +277,7 @@ void World::Reparent(Object& o, Object* parent, bool keepWorld) {
         o.SetRotation(rot);
         const Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        o.localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        o.SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
     Sync(o);
 }
@@ -346,6 +350,8 @@ void World::Destroy(Object* o) {
     if (!o || o->destroyPending_) return;
     ++hierarchyVersion_;
     o->destroyPending_ = true;
+    o->NoteChange();
+    if (o->parent_) o->parent_->NoteChange();
     destroyQueue_.push_back(o);
 }
 
@@ -353,11 +359,13 @@ void World::Destroy(Component* c) {
     if (!c || c->destroyPending_) return;
     ++hierarchyVersion_;
     c->destroyPending_ = true;
+    if (c->object_) c->object_->NoteChange();
     destroyComponentQueue_.push_back(c);
 }
 
 void World::DestroyComponentNow(Component* c) {
     ++hierarchyVersion_;
+    if (c->object_) c->object_->NoteChange();
     if (c->live_) Deactivate(*c);
     scheduler_.StopAll(*c);
     scheduler_.CancelAll(*c);
@@ -369,6 +377,8 @@ void World::DestroyNow(Object* o) {
     ++hierarchyVersion_;
     // Disable steps first (the whole subtree), then destruction steps, then free.
     o->destroyPending_ = true;
+    o->NoteChange();
+    if (o->parent_) o->parent_->NoteChange();
     Sync(*o);
     std::function<void(Object&)> finish = [&](Object& x) {
         x.destroyPending_ = true;
