@@ -146,7 +146,7 @@ private:
     std::vector<std::unique_ptr<LayerCache>> caches_;
     uint64_t freeMarks_ = ~uint64_t{0};
     uint64_t pendingChanges_ = 0;
-    uint64_t nextVersion_ = 1;
+    static inline uint64_t nextVersion_ = 1;  // versions are never reused, by any run
     uint64_t layersLaidOut_ = 0;
     std::array<Finger, 10> fingers_{};
     bool dirty_ = true;
