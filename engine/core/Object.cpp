@@ -65,15 +65,9 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
 
 Vec3 Object::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Object::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    NoteChange();
-}
+void Object::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
-void Object::SetRotation(Quat world) {
-    localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
-    NoteChange();
-}
+void Object::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world); }
 
 Component* Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();

@@ -22,6 +22,7 @@ struct Quat {
         return v + t * w + Vec3::Cross(u, t);
     }
     Quat Inverse() const { return {-x, -y, -z, w}; }
+    constexpr bool operator==(const Quat&) const = default;
 };
 
 }  // namespace engine
