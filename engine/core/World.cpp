@@ -72,7 +72,7 @@ void World::SyncComponent(Component& c) {
             c.startQueued_ = true;
             startQueue_.emplace_back(&c);
         }
-        if (!c.inUpdateList_) {
+        if (!c.inUpdateList_ && (!c.Type() || c.Type()->updates)) {  // an empty per-frame step is not called
             c.inUpdateList_ = true;
             c.updatePending_ = true;
             c.updateSlot_ = pendingUpdates_.size();
