@@ -56,20 +56,20 @@ public:
     // Transform
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
-        if (!(p == localPosition_)) NoteChange();
         localPosition_ = p;
+        NoteChange();
     }
     Vec3 LocalAngles() const { return localRotation_.ToEuler(); }
     void SetLocalAngles(Vec3 e) { SetLocalRotation(Quat::FromEuler(e)); }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
-        if (!(q == localRotation_)) NoteChange();
         localRotation_ = q;
+        NoteChange();
     }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
-        if (!(s == localScale_)) NoteChange();
         localScale_ = s;
+        NoteChange();
     }
 
     Vec3 Position() const;
@@ -111,8 +111,7 @@ public:
     // check, never a missed change.
     void Watch(uint64_t marks) { watchers_ |= marks; }
     uint64_t Watchers() const { return watchers_; }
-    /// Raises the object's marks (done by every change listed above; setting a transform to the
-    /// value it has is none).
+    /// Raises the object's marks (done by every change listed above, even to the same value).
     void NoteChange() {
         if (watchers_) changes_ |= watchers_;
     }
