@@ -192,10 +192,22 @@ void World::RunFirstFrameSteps() {
 void World::RunUpdateSteps() {
     MergeUpdates();
     const size_t count = updates_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updates_[i];
-        if (!c || !c->live_ || !c->started_) continue;
-        CallStep(*c, &Component::OnUpdate, "OnUpdate");
+    // The steps are called directly, inside one guard: an exception leaves the loop, is logged
+    // for the component that threw (as CallStep does), and the loop goes on after it.
+    size_t i = 0;
+    Component* c = nullptr;  // the one being stepped (its slot may be emptied by its own step)
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                c = updates_[i];
+                if (!c || !c->live_ || !c->started_) continue;
+                c->OnUpdate();
+            }
+        } catch (const std::exception& e) {
+            Log::CountException();
+            Log::Error("exception in " + c->GetObject().Path() + " " + std::string(c->TypeName()) + ".OnUpdate: " + e.what());
+            ++i;
+        }
     }
 }
 

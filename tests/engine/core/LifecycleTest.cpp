@@ -199,6 +199,19 @@ TEST_F(LifecycleTest, AnExceptionInAStepIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(Logged("OnUpdate: boom"));
 }
 
+TEST_F(LifecycleTest, AStepAfterOneThatThrowsStillRunsThatFrame) {
+    Make("a")->throwOnUpdate = true;
+    Make("b");
+    Recorder* c = Make("c");
+    c->throwOnUpdate = true;
+    gEvents.clear();
+    Frames(2);
+    EXPECT_EQ(gEvents, (Events{"a.first@1", "b.first@1", "c.first@1", "a.update@1", "b.update@1", "c.update@1", "a.update@2",
+                               "b.update@2", "c.update@2"}));
+    EXPECT_EQ(engine::Log::ExceptionCount(), 4);
+    EXPECT_TRUE(Logged("exception in c Test.Recorder.OnUpdate: boom"));
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
     engine::Object* parent = World().CreateObject("p");
     parent->SetPosition({2, 3, 0});
