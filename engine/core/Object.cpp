@@ -56,6 +56,12 @@ Vec3 Object::TransformPoint(Vec3 local) const {
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
+void Object::TransformPoints(Vec3* points, int n) const {
+    for (const Object* o = this; o; o = o->parent_) {
+        for (int i = 0; i < n; ++i) points[i] = o->localRotation_.Rotate(Vec3::Scale(points[i], o->localScale_)) + o->localPosition_;
+    }
+}
+
 Vec3 Object::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     p = localRotation_.Inverse().Rotate(p - localPosition_);

@@ -82,6 +82,8 @@ public:
     Vec3 LossyScale() const;
     /// A point from local to world space and back.
     Vec3 TransformPoint(Vec3 local) const;
+    /// TransformPoint of each of n points (the same results), climbing the hierarchy once.
+    void TransformPoints(Vec3* points, int n) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
     // Components
