@@ -1,6 +1,5 @@
 #include "engine/ui/UISystem.h"
 
-#include <cstring>
 #include <exception>
 #include <string>
 
@@ -155,11 +154,18 @@ void UISystem::Rebuild() {
     pendingChanges_ = 0;
     for (LayerCache* cache : layerCaches_) pendingChanges_ |= changes & cache->mark;  // past the rounds: next time
 
-    drawList_.clear();
-    layerList_.clear();
-    for (LayerCache* cache : layerCaches_) {
-        layerList_.push_back({cache->canvas, drawList_.size(), cache->items.size(), cache->version});
-        drawList_.insert(drawList_.end(), cache->items.begin(), cache->items.end());
+    // The draw list again only when a layer was laid out, came, went or moved in the order.
+    bool same = layerList_.size() == layerCaches_.size();
+    for (size_t i = 0; same && i < layerCaches_.size(); ++i) {
+        same = layerList_[i].canvas == layerCaches_[i]->canvas && layerList_[i].version == layerCaches_[i]->version;
+    }
+    if (!same) {
+        drawList_.clear();
+        layerList_.clear();
+        for (LayerCache* cache : layerCaches_) {
+            layerList_.push_back({cache->canvas, drawList_.size(), cache->items.size(), cache->version});
+            drawList_.insert(drawList_.end(), cache->items.begin(), cache->items.end());
+        }
     }
     dirty_ = false;
 }
@@ -226,9 +232,23 @@ bool UISystem::NeedsLayout(const LayerCache& cache, uint64_t changes) const {
     if (cache.screenWidth != Input::ScreenWidth() || cache.screenHeight != Input::ScreenHeight()) return true;
     // Unmarked: every component read is alive (a destruction marks its layer).
     for (const FieldState& f : cache.fields) {
-        float now[11]{};
-        ReadFields(*f.component, f.kind, now);
-        if (std::memcmp(now, f.values, sizeof(now)) != 0) return true;
+        const float* v = f.values;
+        if ((v[0] != 0.0f) != f.component->Enabled()) return true;
+        // Compared as floats: a NaN never equals, which costs a needless layout, never a missed one.
+        if (f.kind & UIKind::Rect) {
+            const auto& r = static_cast<const Placement&>(*f.component);
+            if (!(r.anchorMin.x == v[1] && r.anchorMin.y == v[2] && r.anchorMax.x == v[3] && r.anchorMax.y == v[4] &&
+                  r.pivot.x == v[5] && r.pivot.y == v[6] && r.anchoredPosition.x == v[7] && r.anchoredPosition.y == v[8] &&
+                  r.sizeDelta.x == v[9] && r.sizeDelta.y == v[10])) {
+                return true;
+            }
+        } else {
+            float now[11]{};
+            ReadFields(*f.component, f.kind, now);
+            for (int i = 1; i < 11; ++i) {
+                if (!(now[i] == v[i])) return true;
+            }
+        }
     }
     return false;
 }
