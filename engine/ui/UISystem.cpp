@@ -119,20 +119,30 @@ void UISystem::Rebuild() {
             std::swap(layers_[i], layers_[i - 1]);
         }
     }
+    // Each layer takes its cache of the last frame; the caches left over are forgotten (their watch
+    // bits go back) before new layers take one.
     for (auto& cache : caches_) cache->inUse = false;
     layerCaches_.clear();
     for (Canvas* layer : layers_) {
-        LayerCache& cache = CacheFor(*layer);
-        cache.inUse = true;
-        layerCaches_.push_back(&cache);
+        LayerCache* found = nullptr;
+        for (auto& cache : caches_) {
+            if (cache->canvas == layer && cache->sequence == layer->GetObject().Sequence() && !cache->inUse) {
+                found = cache.get();
+                break;
+            }
+        }
+        if (found) found->inUse = true;
+        layerCaches_.push_back(found);
     }
-    // A cache no layer took is forgotten, and its watch bit goes back.
     for (auto& cache : caches_) {
         if (cache->inUse || !cache->canvas) continue;
         freeMarks_ |= cache->mark;
         cache->mark = 0;
         cache->canvas = nullptr;
         cache->valid = false;
+    }
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        if (!layerCaches_[i]) layerCaches_[i] = &NewCache(*layers_[i]);
     }
 
     // Lay out the layers marked or changed. A layout moves the objects it places: what it moves
@@ -170,12 +180,13 @@ void UISystem::Rebuild() {
     dirty_ = false;
 }
 
-UISystem::LayerCache& UISystem::CacheFor(Canvas& canvas) {
-    const uint64_t sequence = canvas.GetObject().Sequence();
+UISystem::LayerCache& UISystem::NewCache(Canvas& canvas) {
     LayerCache* free = nullptr;
     for (auto& cache : caches_) {
-        if (cache->canvas == &canvas && cache->sequence == sequence && !cache->inUse) return *cache;
-        if (!free && !cache->canvas) free = cache.get();
+        if (!cache->canvas) {
+            free = cache.get();
+            break;
+        }
     }
     if (!free) {
         caches_.push_back(std::make_unique<LayerCache>());
@@ -184,10 +195,10 @@ UISystem::LayerCache& UISystem::CacheFor(Canvas& canvas) {
         free->fields.reserve(64);
     }
     free->canvas = &canvas;
-    free->sequence = sequence;
+    free->sequence = canvas.GetObject().Sequence();
+    free->inUse = true;
     free->valid = false;
-    free->mark = freeMarks_ & (~freeMarks_ + 1);  // the lowest free bit, or 0
-    freeMarks_ &= ~free->mark;
+    free->mark = 0;
     return *free;
 }
 
@@ -255,6 +266,10 @@ bool UISystem::NeedsLayout(const LayerCache& cache, uint64_t changes) const {
 
 void UISystem::LayOut(LayerCache& cache) {
     Canvas& layer = *cache.canvas;
+    if (!cache.mark && freeMarks_) {
+        cache.mark = freeMarks_ & (~freeMarks_ + 1);  // the lowest free bit (none left: laid out every frame)
+        freeMarks_ &= ~cache.mark;
+    }
     cache.items.clear();
     cache.fields.clear();
     cache.screenWidth = Input::ScreenWidth();

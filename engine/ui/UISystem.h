@@ -125,7 +125,7 @@ private:
         std::vector<DrawItem> items;
         std::vector<FieldState> fields;
     };
-    LayerCache& CacheFor(Canvas& canvas);
+    LayerCache& NewCache(Canvas& canvas);
     bool NeedsLayout(const LayerCache& cache, uint64_t changes) const;
     void LayOut(LayerCache& cache);
     void Snapshot(LayerCache& cache, const Component& c, uint32_t kind);

@@ -124,3 +124,25 @@ TEST_F(UILayoutCacheTest, ANewSceneIsLaidOutAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UILayoutCacheTest, LayersBeyondTheWatchBitsAreLaidOutEveryFrame) {
+    // More canvases than watch bits: the ones without a bit still show every change.
+    std::string canvases;
+    for (int i = 0; i < 70; ++i) {
+        canvases += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) + R"(", "components": [{"type": "Canvas", "sortOrder": )" +
+                    std::to_string(i) + R"(}], "children": [{"name": "E", "components": [{"type": "Placement"}, {"type": "Image"}]}]})";
+    }
+    ASSERT_TRUE(Load(canvases));
+    Frames(2);
+    for (const char* path : {"C0/E", "C69/E"}) {
+        const std::string before = DrawList();
+        Find(path)->SetLocalPosition({5, 6, 0});
+        Frames(1);
+        EXPECT_NE(DrawList(), before) << path;
+    }
+    EXPECT_EQ(engine::UISystem::Current()->DrawList().size(), 70u);
+}
+
+}  // namespace
