@@ -15,7 +15,10 @@ std::string_view Component::TypeName() const { return Type() ? std::string_view(
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (object_) object_->world_.OnEnabledChanged(*this);
+    if (object_) {
+        object_->NoteChange();
+        object_->world_.OnEnabledChanged(*this);
+    }
 }
 
 bool Component::IsOnAndEnabled() const { return live_; }

@@ -17,6 +17,7 @@ std::string Object::Path() const {
 void Object::Switch(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteChange();
     world_.OnActiveChanged(*this);
 }
 
@@ -55,6 +56,12 @@ Vec3 Object::TransformPoint(Vec3 local) const {
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
+void Object::TransformPoints(Vec3* points, int n) const {
+    for (const Object* o = this; o; o = o->parent_) {
+        for (int i = 0; i < n; ++i) points[i] = o->localRotation_.Rotate(Vec3::Scale(points[i], o->localScale_)) + o->localPosition_;
+    }
+}
+
 Vec3 Object::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     p = localRotation_.Inverse().Rotate(p - localPosition_);
@@ -64,19 +71,16 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
 
 Vec3 Object::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Object::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Object::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
-void Object::SetRotation(Quat world) {
-    localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
-}
+void Object::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world); }
 
 Component* Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     if (!raw->Type()) Registry::Attach(*raw);
     components_.push_back(std::move(c));
+    NoteChange();
     world_.OnComponentAdded(*raw);
     return raw;
 }

@@ -55,13 +55,22 @@ public:
 
     // Transform
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        NoteChange();
+    }
     Vec3 LocalAngles() const { return localRotation_.ToEuler(); }
-    void SetLocalAngles(Vec3 e) { localRotation_ = Quat::FromEuler(e); }
+    void SetLocalAngles(Vec3 e) { SetLocalRotation(Quat::FromEuler(e)); }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        NoteChange();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        NoteChange();
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -73,6 +82,8 @@ public:
     Vec3 LossyScale() const;
     /// A point from local to world space and back.
     Vec3 TransformPoint(Vec3 local) const;
+    /// TransformPoint of each of n points (the same results), climbing the hierarchy once.
+    void TransformPoints(Vec3* points, int n) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
     // Components
@@ -94,6 +105,24 @@ public:
 
     const std::shared_ptr<Life>& LifeToken() const { return life_; }
     uint64_t Sequence() const { return sequence_; }
+
+    // Change watch. A watcher (the interface: one bit per canvas layer) marks the objects whose
+    // state it keeps; any later change of a marked object (its transform, its on flag, its
+    // children, its components or their enabled flags) raises the object's marks, which the
+    // watcher takes with TakeChanges. Marks are never cleared: a stale one costs a needless
+    // check, never a missed change.
+    void Watch(uint64_t marks) { watchers_ |= marks; }
+    uint64_t Watchers() const { return watchers_; }
+    /// Raises the object's marks (done by every change listed above, even to the same value).
+    void NoteChange() {
+        if (watchers_) changes_ |= watchers_;
+    }
+    /// The marks raised since the last call, cleared.
+    static uint64_t TakeChanges() {
+        const uint64_t c = changes_;
+        changes_ = 0;
+        return c;
+    }
 
 private:
     friend class World;
@@ -118,6 +147,8 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     uint64_t sequence_ = 0;
+    uint64_t watchers_ = 0;
+    static inline uint64_t changes_ = 0;
     std::shared_ptr<Life> life_ = std::make_shared<Life>();
 };
 

@@ -54,6 +54,9 @@ enum class TypeKind : uint8_t { Component, Asset };
 class TypeInfo {
 public:
     std::string name;
+    /// A component type with a per-frame step of its own (false: Component's empty one; the
+    /// world does not call it).
+    bool updates = true;
     /// Dense number of the type, 0 to Registry::TypeCount() - 1, for per-type tables.
     size_t index = 0;
     TypeKind kind = TypeKind::Component;
@@ -169,12 +172,31 @@ private:
     TypeInfo& info_;
 };
 
+class Component;
+
+/// Whether a component type has a per-frame step other than Component's empty one: the step
+/// named from a class derived from the type is a member of the class that declares it last. A
+/// step declared private below Component cannot be named here, and counts as its own.
+template <typename T>
+struct UpdateProbe : T {
+    static constexpr bool Overrides() {
+        if constexpr (requires { &UpdateProbe::OnUpdate; }) {
+            return !std::is_same_v<decltype(&UpdateProbe::OnUpdate), void (Component::*)()>;
+        } else {
+            return true;
+        }
+    }
+};
+
 template <typename T>
 struct Registrar {
     Registrar(const char* name, TypeKind kind) {
         Registry::Add(
             name, kind, std::type_index(typeid(T)), []() -> std::unique_ptr<Describable> { return std::make_unique<T>(); },
             [](TypeInfo& info) {
+                if constexpr (std::is_base_of_v<Component, T> && !std::is_final_v<T>) {
+                    info.updates = UpdateProbe<T>::Overrides();
+                }
                 if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
                     TypeBuilder<T> b(info);
                     T::Describe(b);

@@ -72,7 +72,7 @@ void World::SyncComponent(Component& c) {
             c.startQueued_ = true;
             startQueue_.emplace_back(&c);
         }
-        if (!c.inUpdateList_) {
+        if (!c.inUpdateList_ && (!c.Type() || c.Type()->updates)) {  // an empty per-frame step is not called
             c.inUpdateList_ = true;
             c.updatePending_ = true;
             c.updateSlot_ = pendingUpdates_.size();
@@ -192,10 +192,22 @@ void World::RunFirstFrameSteps() {
 void World::RunUpdateSteps() {
     MergeUpdates();
     const size_t count = updates_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updates_[i];
-        if (!c || !c->live_ || !c->started_) continue;
-        CallStep(*c, &Component::OnUpdate, "OnUpdate");
+    // The steps are called directly, inside one guard: an exception leaves the loop, is logged
+    // for the component that threw (as CallStep does), and the loop goes on after it.
+    size_t i = 0;
+    Component* c = nullptr;  // the one being stepped (its slot may be emptied by its own step)
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                c = updates_[i];
+                if (!c || !c->live_ || !c->started_) continue;
+                c->OnUpdate();
+            }
+        } catch (const std::exception& e) {
+            Log::CountException();
+            Log::Error("exception in " + c->GetObject().Path() + " " + std::string(c->TypeName()) + ".OnUpdate: " + e.what());
+            ++i;
+        }
     }
 }
 
@@ -233,6 +245,8 @@ void World::Adopt(std::unique_ptr<Object> o, Object* parent, Scene* scene) {
     ++hierarchyVersion_;
     Object* raw = o.get();
     raw->parent_ = parent;
+    raw->NoteChange();
+    if (parent) parent->NoteChange();
     std::function<void(Object&)> setScene = [&](Object& x) {
         x.scene_ = scene;
         for (auto& c : x.children_) setScene(*c);
@@ -246,6 +260,8 @@ std::unique_ptr<Object> World::Detach(Object& o) {
     auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &o) {
+            o.NoteChange();
+            if (o.parent_) o.parent_->NoteChange();
             std::unique_ptr<Object> owned = std::move(*it);
             list.erase(it);
             owned->parent_ = nullptr;
@@ -273,7 +289,7 @@ void World::Reparent(Object& o, Object* parent, bool keepWorld) {
         o.SetRotation(rot);
         const Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        o.localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        o.SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
     Sync(o);
 }
@@ -346,6 +362,8 @@ void World::Destroy(Object* o) {
     if (!o || o->destroyPending_) return;
     ++hierarchyVersion_;
     o->destroyPending_ = true;
+    o->NoteChange();
+    if (o->parent_) o->parent_->NoteChange();
     destroyQueue_.push_back(o);
 }
 
@@ -353,11 +371,13 @@ void World::Destroy(Component* c) {
     if (!c || c->destroyPending_) return;
     ++hierarchyVersion_;
     c->destroyPending_ = true;
+    if (c->object_) c->object_->NoteChange();
     destroyComponentQueue_.push_back(c);
 }
 
 void World::DestroyComponentNow(Component* c) {
     ++hierarchyVersion_;
+    if (c->object_) c->object_->NoteChange();
     if (c->live_) Deactivate(*c);
     scheduler_.StopAll(*c);
     scheduler_.CancelAll(*c);
@@ -369,6 +389,8 @@ void World::DestroyNow(Object* o) {
     ++hierarchyVersion_;
     // Disable steps first (the whole subtree), then destruction steps, then free.
     o->destroyPending_ = true;
+    o->NoteChange();
+    if (o->parent_) o->parent_->NoteChange();
     Sync(*o);
     std::function<void(Object&)> finish = [&](Object& x) {
         x.destroyPending_ = true;

@@ -35,12 +35,6 @@ Quat Quat::operator*(const Quat& o) const {
             w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
-Vec3 Quat::Rotate(Vec3 v) const {
-    const Vec3 u{x, y, z};
-    const Vec3 t = Vec3::Cross(u, v) * 2.0f;
-    return v + t * w + Vec3::Cross(u, t);
-}
-
 Vec3 Quat::ToEuler() const {
     // Pure z rotations are by far the common case in a 2D game: keep them exact.
     if (std::fabs(x) < 1e-7f && std::fabs(y) < 1e-7f) {

@@ -15,8 +15,14 @@ struct Quat {
     /// Euler degrees (each in [0, 360)) of this rotation, same order as FromEuler.
     Vec3 ToEuler() const;
     Quat operator*(const Quat& o) const;
-    Vec3 Rotate(Vec3 v) const;
+    Vec3 Rotate(Vec3 v) const {
+        if (x == 0.0f && y == 0.0f && z == 0.0f) return v;  // most objects are not turned
+        const Vec3 u{x, y, z};
+        const Vec3 t = Vec3::Cross(u, v) * 2.0f;
+        return v + t * w + Vec3::Cross(u, t);
+    }
     Quat Inverse() const { return {-x, -y, -z, w}; }
+    constexpr bool operator==(const Quat&) const = default;
 };
 
 }  // namespace engine

@@ -123,7 +123,8 @@ std::array<float, 6> Shape2D::ShapePlacement() const {
     const b2Body* body = TargetBody();
     if (!body) return out;
     const Object& o = GetObject();
-    const Vec3 pts[3] = {o.TransformPoint({0, 0, 0}), o.TransformPoint({1, 0, 0}), o.TransformPoint({0, 1, 0})};
+    Vec3 pts[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    o.TransformPoints(pts, 3);
     for (int i = 0; i < 3; ++i) {
         const b2Vec2 local = b2MulT(body->GetTransform(), b2Vec2(pts[i].x, pts[i].y));
         out[2 * i] = local.x;

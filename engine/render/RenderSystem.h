@@ -44,6 +44,8 @@ public:
     int LastQuads() const { return lastQuads_; }
     /// Text labels rasterized so far (a label is redrawn only when it changes).
     uint64_t TextRasterizations() const { return painter_.Text().Rasterizations(); }
+    /// Canvas layers whose quads were made again so far (unchanged ones draw their kept quads).
+    uint64_t InterfaceLayersPainted() const { return painter_.LayersPainted(); }
     /// When the first frame was presented in the window (the steady clock), empty before.
     std::optional<std::chrono::steady_clock::time_point> FirstPresent() const { return firstPresent_; }
     /// Seconds the last drawn frame took on this thread: waiting for the frame before last

@@ -50,7 +50,7 @@ float Wrap360(float a) {
 /// Adds the pieces of one image to the draw list: parts of its frame with the parts of its
 /// texture they show.
 struct ImagePieces {
-    RenderDevice& device;
+    std::vector<UiPainter::Quad>& out;
     const Texture& tex;
     const Material& mat;
     Frame f;
@@ -62,9 +62,8 @@ struct ImagePieces {
         const Vec2 b = f.At(u1, v0);
         const Vec2 d = f.At(u0, v1);
         const Vec2 e = f.At(u1, v1);
-        const Vertex q[4] = {{a.x, a.y, tu0, tv0, rgba}, {b.x, b.y, tu1, tv0, rgba}, {d.x, d.y, tu0, tv1, rgba},
-                             {e.x, e.y, tu1, tv1, rgba}};
-        device.AddQuad(tex, mat, q);
+        out.push_back({&tex, &mat, {{a.x, a.y, tu0, tv0, rgba}, {b.x, b.y, tu1, tv0, rgba}, {d.x, d.y, tu0, tv1, rgba},
+                                    {e.x, e.y, tu1, tv1, rgba}}});
     }
     void Whole() const { Quad(0, 0, 1, 1, 0, 0, 1, 1); }
     /// A triangle of the unit square, showing the same part of the texture.
@@ -73,9 +72,8 @@ struct ImagePieces {
         const Vec2 b = f.At(t[1].x, t[1].y);
         const Vec2 d = f.At(t[2].x, t[2].y);
         // A triangle is a quad whose last corner repeats the third.
-        const Vertex q[4] = {{a.x, a.y, t[0].x, t[0].y, rgba}, {b.x, b.y, t[1].x, t[1].y, rgba},
-                             {d.x, d.y, t[2].x, t[2].y, rgba}, {d.x, d.y, t[2].x, t[2].y, rgba}};
-        device.AddQuad(tex, mat, q);
+        out.push_back({&tex, &mat, {{a.x, a.y, t[0].x, t[0].y, rgba}, {b.x, b.y, t[1].x, t[1].y, rgba},
+                                    {d.x, d.y, t[2].x, t[2].y, rgba}, {d.x, d.y, t[2].x, t[2].y, rgba}}});
     }
 };
 
@@ -223,25 +221,111 @@ int UiPainter::RadialFan(Vec2 center, float startDegrees, float sweepDegrees, Ve
     return triangles;
 }
 
+UiPainter::LayerQuads& UiPainter::CacheFor(const void* canvas) {
+    LayerQuads* free = nullptr;
+    for (auto& c : caches_) {
+        if (c->canvas == canvas) return *c;
+        if (!free && !c->canvas) free = c.get();
+    }
+    if (!free) {
+        caches_.push_back(std::make_unique<LayerQuads>());
+        free = caches_.back().get();
+        free->looks.reserve(64);
+        free->quads.reserve(64);
+    }
+    free->canvas = canvas;
+    free->version = 0;  // never a layout's
+    return *free;
+}
+
+namespace {
+uint64_t NameHash(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h ^ s.size();
+}
+}  // namespace
+
 void UiPainter::Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, float pixelsPerUnit) {
     UISystem* ui = UISystem::Current();
     if (!ui) return;
     device.Begin(matrix);
-    for (const UISystem::DrawItem& item : ui->DrawList()) {
-        if (!item.graphic || !item.canvas) continue;
-        const bool world = item.canvas->renderMode == CanvasRenderMode::WorldSpace;
+    const std::vector<UISystem::DrawItem>& items = ui->DrawList();
+    for (const UISystem::Layer& layer : ui->Layers()) {
+        if (!layer.canvas) continue;
+        const bool world = layer.canvas->renderMode == CanvasRenderMode::WorldSpace;
         if (world != (pass == Pass::World)) continue;
-        Color c = item.graphic->DrawColor();
-        c.a *= item.alpha;
-        if (c.a <= 0.0f) continue;
-        const uint32_t rgba = Vertex::Pack(c);
-        if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-            DrawImage(device, *image, item.corners, rgba);
-        } else if (const auto* label = dynamic_cast<const engine::Text*>(item.graphic)) {
-            DrawText(device, *label, item.corners, rgba, world ? pixelsPerUnit : 1.0f);
+        const float ppu = world ? pixelsPerUnit : 1.0f;
+        // The looks of the layer's graphics now.
+        scratchLooks_.clear();
+        for (size_t i = layer.first; i < layer.first + layer.count && i < items.size(); ++i) {
+            const UISystem::DrawItem& item = items[i];
+            Look look;
+            look.graphic = item.graphic;
+            if (item.graphic) {
+                look.color = item.graphic->DrawColor();
+                look.color.a *= item.alpha;
+                if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+                    look.key = NameHash(image->sprite);
+                    look.fill = image->FillAmount();
+                    look.bits = 1u | static_cast<uint32_t>(image->type) << 1 | static_cast<uint32_t>(image->fillMethod) << 4 |
+                                static_cast<uint32_t>(image->fillOrigin & 0xFF) << 8 | (image->preserveAspect ? 1u << 16 : 0u) |
+                                (image->fillClockwise ? 1u << 17 : 0u);
+                } else if (const auto* label = dynamic_cast<const engine::Text*>(item.graphic)) {
+                    look.key = label->Revision();
+                    look.bits = 2u;
+                }
+            }
+            scratchLooks_.push_back(look);
         }
+        LayerQuads& cache = CacheFor(layer.canvas);
+        cache.used = true;
+        bool same = cache.version == layer.version && cache.pixelsPerUnit == ppu && cache.generation == device.Generation() &&
+                    cache.looks == scratchLooks_;
+        if (same) {
+            // A label's texture is asked for again (it stays alive, and is the one the quad was made with).
+            for (Quad& q : cache.quads) {
+                if (q.label && text_.Get(*q.label, q.pixelSize, q.wrap, q.align) != q.texture) {
+                    same = false;
+                    break;
+                }
+            }
+        }
+        if (!same) {
+            cache.quads.clear();
+            recording_ = &cache.quads;
+            for (size_t i = layer.first; i < layer.first + layer.count && i < items.size(); ++i) {
+                const UISystem::DrawItem& item = items[i];
+                if (!item.graphic || !item.canvas) continue;
+                Color c = item.graphic->DrawColor();
+                c.a *= item.alpha;
+                if (c.a <= 0.0f) continue;
+                const uint32_t rgba = Vertex::Pack(c);
+                if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+                    DrawImage(device, *image, item.corners, rgba);
+                } else if (const auto* label = dynamic_cast<const engine::Text*>(item.graphic)) {
+                    DrawText(device, *label, item.corners, rgba, ppu);
+                }
+            }
+            recording_ = nullptr;
+            cache.looks.swap(scratchLooks_);
+            cache.version = layer.version;
+            cache.pixelsPerUnit = ppu;
+            cache.generation = device.Generation();
+            ++layersPainted_;
+        }
+        for (const Quad& q : cache.quads) device.AddQuad(*q.texture, *q.material, q.v);
     }
     device.Flush();
+}
+
+void UiPainter::EndFrame() {
+    text_.EndFrame();
+    // Layers not drawn this frame give their room back (kept for the next layer that comes).
+    for (auto& c : caches_) {
+        if (!c->used) c->canvas = nullptr;
+        c->used = false;
+    }
 }
 
 void UiPainter::DrawImage(RenderDevice& device, const Image& image, const Vec2 (&c)[4], uint32_t rgba) {
@@ -254,7 +338,7 @@ void UiPainter::DrawImage(RenderDevice& device, const Image& image, const Vec2 (
     if (image.preserveAspect && sw > 0 && sh > 0 && (image.type == ImageType::Simple || image.type == ImageType::Filled)) {
         PreserveAspect(f, sw, sh);
     }
-    const ImagePieces pieces{device, tex, device.DefaultMaterial(), f, rgba};
+    const ImagePieces pieces{*recording_, tex, device.DefaultMaterial(), f, rgba};
 
     switch (image.type) {
         case ImageType::Simple:
@@ -296,9 +380,10 @@ void UiPainter::DrawText(RenderDevice& device, const engine::Text& label, const 
         const Vec2 snap{std::round(p[0].x) - p[0].x, std::round(p[0].y) - p[0].y};
         for (Vec2& q : p) q = q + snap;
     }
-    const Vertex quad[4] = {{p[0].x, p[0].y, 0, 0, rgba}, {p[1].x, p[1].y, 1, 0, rgba}, {p[2].x, p[2].y, 0, 1, rgba},
-                            {p[3].x, p[3].y, 1, 1, rgba}};
-    device.AddQuad(*tex, device.DefaultMaterial(), quad);
+    recording_->push_back({tex, &device.DefaultMaterial(),
+                           {{p[0].x, p[0].y, 0, 0, rgba}, {p[1].x, p[1].y, 1, 0, rgba}, {p[2].x, p[2].y, 0, 1, rgba},
+                            {p[3].x, p[3].y, 1, 1, rgba}},
+                           &label, pixelSize, wrap, h});
 }
 
 }  // namespace engine

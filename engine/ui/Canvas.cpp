@@ -87,15 +87,17 @@ void Canvas::Layout() {
     if (renderMode != CanvasRenderMode::ScreenSpaceOverlay || !IsRoot()) return;
     Object& o = GetObject();
     const float s = ScaleFactor();
-    o.SetRotation(Quat{});
-    o.SetPosition({static_cast<float>(Input::ScreenWidth()) * 0.5f, static_cast<float>(Input::ScreenHeight()) * 0.5f, 0.0f});
+    // Written only when they differ: the interface watches its objects, and a canvas in place is no change.
+    if (!(o.Rotation() == Quat{})) o.SetRotation(Quat{});
+    const Vec3 centre{static_cast<float>(Input::ScreenWidth()) * 0.5f, static_cast<float>(Input::ScreenHeight()) * 0.5f, 0.0f};
+    if (!(o.Position() == centre)) o.SetPosition(centre);
     Vec3 scale{s, s, s};
     if (const Object* p = o.Parent()) {
         const Vec3 ps = p->LossyScale();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         scale = {div(s, ps.x), div(s, ps.y), div(s, ps.z)};
     }
-    o.SetLocalScale(scale);
+    if (!(o.LocalScale() == scale)) o.SetLocalScale(scale);
 }
 
 }  // namespace engine

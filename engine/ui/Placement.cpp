@@ -109,7 +109,7 @@ void Placement::LayoutIn(const Rect& pr) {
     // Someone moved the object (code, a tween, an animation, a new parent): keep where it is.
     if (hasPlaced_ && (current != placed_ || parent != placedParent_)) anchoredPosition = current - reference;
     const Vec2 p = reference + anchoredPosition;
-    o.SetLocalPosition({p.x, p.y, lp.z});
+    if (!(p == current)) o.SetLocalPosition({p.x, p.y, lp.z});  // an unmoved element is no change
     placed_ = p;
     placedParent_ = parent;
     hasPlaced_ = true;

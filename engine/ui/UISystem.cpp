@@ -86,6 +86,11 @@ void UISystem::Start(const EngineConfig&) {
     current_ = this;
     drawList_.reserve(256);
     layers_.reserve(16);
+    layerList_.reserve(16);
+    layerCaches_.reserve(16);
+    caches_.clear();
+    freeMarks_ = ~uint64_t{0};
+    pendingChanges_ = 0;
     fingers_ = {};
     dirty_ = true;
 }
@@ -94,6 +99,9 @@ void UISystem::Stop() {
     if (current_ == this) current_ = nullptr;
     drawList_.clear();
     layers_.clear();
+    layerList_.clear();
+    layerCaches_.clear();
+    caches_.clear();
 }
 
 float UISystem::DragThreshold() const {
@@ -111,14 +119,175 @@ void UISystem::Rebuild() {
             std::swap(layers_[i], layers_[i - 1]);
         }
     }
-    drawList_.clear();
+    // Each layer takes its cache of the last frame; the caches left over are forgotten (their watch
+    // bits go back) before new layers take one.
+    for (auto& cache : caches_) cache->inUse = false;
+    layerCaches_.clear();
     for (Canvas* layer : layers_) {
-        Object& root = layer->GetObject();
-        float alpha = 1.0f;
-        if (root.Parent()) alpha = FadeGroup::AlphaOf(*root.Parent());  // groups above a nested layer
-        CollectLayer(*layer, root, alpha, {}, Affine::World(root.Parent()), true);
+        LayerCache* found = nullptr;
+        for (auto& cache : caches_) {
+            if (cache->canvas == layer && cache->sequence == layer->GetObject().Sequence() && !cache->inUse) {
+                found = cache.get();
+                break;
+            }
+        }
+        if (found) found->inUse = true;
+        layerCaches_.push_back(found);
+    }
+    for (auto& cache : caches_) {
+        if (cache->inUse || !cache->canvas) continue;
+        freeMarks_ |= cache->mark;
+        cache->mark = 0;
+        cache->canvas = nullptr;
+        cache->valid = false;
+    }
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        if (!layerCaches_[i]) layerCaches_[i] = &NewCache(*layers_[i]);
+    }
+
+    // Lay out the layers marked or changed. A layout moves the objects it places: what it moves
+    // in its own layer is its result, what it moves in another layer (the objects above a layer
+    // inside it) marks that one, laid out again in the next round.
+    uint64_t changes = pendingChanges_ | Object::TakeChanges();
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        bool any = false;
+        for (LayerCache* cache : layerCaches_) {
+            if (round == 0 ? !NeedsLayout(*cache, changes) : !(changes & cache->mark)) continue;
+            changes &= ~cache->mark;
+            LayOut(*cache);
+            changes |= Object::TakeChanges() & ~cache->mark;
+            any = true;
+        }
+        if (!any) break;
+    }
+    pendingChanges_ = 0;
+    for (LayerCache* cache : layerCaches_) pendingChanges_ |= changes & cache->mark;  // past the rounds: next time
+
+    // The draw list again only when a layer was laid out, came, went or moved in the order.
+    bool same = layerList_.size() == layerCaches_.size();
+    for (size_t i = 0; same && i < layerCaches_.size(); ++i) {
+        same = layerList_[i].canvas == layerCaches_[i]->canvas && layerList_[i].version == layerCaches_[i]->version;
+    }
+    if (!same) {
+        drawList_.clear();
+        layerList_.clear();
+        for (LayerCache* cache : layerCaches_) {
+            layerList_.push_back({cache->canvas, drawList_.size(), cache->items.size(), cache->version});
+            drawList_.insert(drawList_.end(), cache->items.begin(), cache->items.end());
+        }
     }
     dirty_ = false;
+}
+
+UISystem::LayerCache& UISystem::NewCache(Canvas& canvas) {
+    LayerCache* free = nullptr;
+    for (auto& cache : caches_) {
+        if (!cache->canvas) {
+            free = cache.get();
+            break;
+        }
+    }
+    if (!free) {
+        caches_.push_back(std::make_unique<LayerCache>());
+        free = caches_.back().get();
+        free->items.reserve(64);
+        free->fields.reserve(64);
+    }
+    free->canvas = &canvas;
+    free->sequence = canvas.GetObject().Sequence();
+    free->inUse = true;
+    free->valid = false;
+    free->mark = 0;
+    return *free;
+}
+
+bool UISystem::ReadFields(const Component& c, uint32_t kind, float (&v)[11]) {
+    v[0] = c.Enabled() ? 1.0f : 0.0f;
+    if (kind & UIKind::Rect) {
+        const auto& r = static_cast<const Placement&>(c);
+        const Vec2 f[5] = {r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta};
+        for (int i = 0; i < 5; ++i) {
+            v[1 + 2 * i] = f[i].x;
+            v[2 + 2 * i] = f[i].y;
+        }
+        return true;
+    }
+    if (kind & UIKind::FadeGroup) {
+        v[1] = static_cast<const FadeGroup&>(c).alpha;
+        return true;
+    }
+    if (kind & UIKind::Canvas) {
+        const auto& k = static_cast<const Canvas&>(c);
+        v[1] = k.overrideSorting ? 1.0f : 0.0f;
+        v[2] = static_cast<float>(k.renderMode);
+        v[3] = k.referenceResolution.x;
+        v[4] = k.referenceResolution.y;
+        v[5] = k.matchWidthOrHeight;
+        v[6] = k.worldSize.x;
+        v[7] = k.worldSize.y;
+        return true;
+    }
+    return false;
+}
+
+void UISystem::Snapshot(LayerCache& cache, const Component& c, uint32_t kind) {
+    FieldState f;
+    f.component = &c;
+    f.kind = kind;
+    if (ReadFields(c, kind, f.values)) cache.fields.push_back(f);
+}
+
+bool UISystem::NeedsLayout(const LayerCache& cache, uint64_t changes) const {
+    if (!cache.valid || !cache.mark || (changes & cache.mark)) return true;
+    if (cache.screenWidth != Input::ScreenWidth() || cache.screenHeight != Input::ScreenHeight()) return true;
+    // Unmarked: every component read is alive (a destruction marks its layer).
+    for (const FieldState& f : cache.fields) {
+        const float* v = f.values;
+        if ((v[0] != 0.0f) != f.component->Enabled()) return true;
+        // Compared as floats: a NaN never equals, which costs a needless layout, never a missed one.
+        if (f.kind & UIKind::Rect) {
+            const auto& r = static_cast<const Placement&>(*f.component);
+            if (!(r.anchorMin.x == v[1] && r.anchorMin.y == v[2] && r.anchorMax.x == v[3] && r.anchorMax.y == v[4] &&
+                  r.pivot.x == v[5] && r.pivot.y == v[6] && r.anchoredPosition.x == v[7] && r.anchoredPosition.y == v[8] &&
+                  r.sizeDelta.x == v[9] && r.sizeDelta.y == v[10])) {
+                return true;
+            }
+        } else {
+            float now[11]{};
+            ReadFields(*f.component, f.kind, now);
+            for (int i = 1; i < 11; ++i) {
+                if (!(now[i] == v[i])) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void UISystem::LayOut(LayerCache& cache) {
+    Canvas& layer = *cache.canvas;
+    if (!cache.mark && freeMarks_) {
+        cache.mark = freeMarks_ & (~freeMarks_ + 1);  // the lowest free bit (none left: laid out every frame)
+        freeMarks_ &= ~cache.mark;
+    }
+    cache.items.clear();
+    cache.fields.clear();
+    cache.screenWidth = Input::ScreenWidth();
+    cache.screenHeight = Input::ScreenHeight();
+    Object& root = layer.GetObject();
+    // What lies above the root shapes the layer too: its groups' alpha, its transforms, its canvases.
+    for (Object* p = root.Parent(); p; p = p->Parent()) {
+        p->Watch(cache.mark);
+        for (const auto& c : p->Components()) {
+            if (!c->IsDestroyed()) Snapshot(cache, *c, UIKind::Of(*c));
+        }
+    }
+    float alpha = 1.0f;
+    if (root.Parent()) alpha = FadeGroup::AlphaOf(*root.Parent());  // groups above a nested layer
+    CollectLayer(cache, root, alpha, {}, Affine::World(root.Parent()), true);
+    cache.version = nextVersion_++;
+    cache.valid = true;
+    ++layersLaidOut_;
 }
 
 UISystem::Affine UISystem::Affine::Local(const Object& o) {
@@ -160,14 +329,17 @@ UISystem::Affine UISystem::Affine::Then(const Affine& local) const {
     return r;
 }
 
-void UISystem::CollectLayer(Canvas& layer, Object& o, float alpha, const Rect& parentRect, const Affine& parent,
+void UISystem::CollectLayer(LayerCache& cache, Object& o, float alpha, const Rect& parentRect, const Affine& parent,
                             bool layerRoot) {
+    Canvas& layer = *cache.canvas;
+    o.Watch(cache.mark);  // switching it on, or any other change, marks the layer
     if (!o.IsOn()) return;
     uint32_t present = 0;
     for (const auto& c : o.Components()) {
         if (c->IsDestroyed()) continue;
         const uint32_t k = UIKind::Of(*c);
         present |= k;
+        if (k & (UIKind::Canvas | UIKind::FadeGroup)) Snapshot(cache, *c, k);
         if ((k & UIKind::Canvas) && c.get() != &layer) {
             // A disabled canvas hides what it holds; one with its own sorting is a layer of its own.
             const auto& canvas = static_cast<const Canvas&>(*c);
@@ -193,6 +365,12 @@ void UISystem::CollectLayer(Canvas& layer, Object& o, float alpha, const Rect& p
             rect = r->LocalRectIn(parentRect.Size());
         }
     }
+    if (present & UIKind::Rect) {
+        // After the layout: a move it took in is in anchoredPosition now.
+        for (const auto& c : o.Components()) {
+            if (!c->IsDestroyed() && (UIKind::Of(*c) & UIKind::Rect)) Snapshot(cache, *c, UIKind::Rect);
+        }
+    }
     const Affine placed = parent.Then(Affine::Local(o));
     if (present & UIKind::Graphic) {
         const Vec3 local[4] = {{rect.min.x, rect.min.y, 0.0f}, {rect.min.x, rect.max.y, 0.0f},
@@ -207,10 +385,10 @@ void UISystem::CollectLayer(Canvas& layer, Object& o, float alpha, const Rect& p
         for (const auto& c : o.Components()) {
             if (!Live(*c) || !(UIKind::Of(*c) & UIKind::Graphic)) continue;
             item.graphic = static_cast<Graphic*>(c.get());
-            drawList_.push_back(item);
+            cache.items.push_back(item);
         }
     }
-    for (const auto& child : o.Children()) CollectLayer(layer, *child, alpha, rect, placed, false);
+    for (const auto& child : o.Children()) CollectLayer(cache, *child, alpha, rect, placed, false);
 }
 
 Object* UISystem::Pick(Vec2 screen) {

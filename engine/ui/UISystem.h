@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 class Canvas;
+class Component;
 class Graphic;
 class Object;
 
@@ -25,7 +27,13 @@ class Object;
 ///    Input::Touches() does not see it. A button is pressed when its finger lifts over it.
 ///    Where no interface element is hit, the world object under the finger (see PickWorld)
 ///    gets the pointer events instead (dragging scene objects), without capturing the finger.
-///  - End of frame: lays out every canvas and Placement and rebuilds the draw list.
+///  - End of frame: lays out the canvases and Placements and rebuilds the draw list, but only
+///    the canvas layers where something that shapes them changed since their last layout: the
+///    objects of a layer (and those above its root) are watched (Object::Watch), so a change of
+///    their transform, on flag, children, components or enabled flags marks the layer; the
+///    fields of its Placements, FadeGroups and Canvases and the screen size are compared with
+///    the values of the last layout. An unchanged layer keeps its draw items (and the painter
+///    its quads, see Layers()).
 class UISystem : public System {
 public:
     /// One graphic to draw and the canvas layer it belongs to.
@@ -52,8 +60,20 @@ public:
     /// children, siblings in order). Valid from the end of the frame until the next frame
     /// begins (the renderer reads it in its render step).
     const std::vector<DrawItem>& DrawList() const { return drawList_; }
-    /// Lays out every canvas and element and rebuilds the draw list now.
+    /// One canvas layer's part of the draw list, with the version of its layout: a new
+    /// version at every layout of the layer, never reused (by any layer).
+    struct Layer {
+        Canvas* canvas = nullptr;
+        size_t first = 0;
+        size_t count = 0;
+        uint64_t version = 0;
+    };
+    /// The layers of DrawList(), in its order.
+    const std::vector<Layer>& Layers() const { return layerList_; }
+    /// Lays out the canvas layers that changed and rebuilds the draw list now.
     void Rebuild();
+    /// Layer layouts done so far (tests: an unchanged frame lays nothing out).
+    uint64_t LayersLaidOut() const { return layersLaidOut_; }
     /// The topmost raycast-target graphic's object under a screen point, or nullptr.
     Object* Pick(Vec2 screen);
     /// The world object under a screen point: the nearest 3D shape along the main camera's
@@ -86,7 +106,31 @@ private:
         static Affine Local(const Object& o);
         static Affine World(const Object* o);
     };
-    void CollectLayer(Canvas& layer, Object& o, float alpha, const Rect& parentRect, const Affine& parent, bool layerRoot);
+    /// A Placement's, FadeGroup's or Canvas's fields as the last layout saw them.
+    struct FieldState {
+        const Component* component = nullptr;
+        uint32_t kind = 0;
+        float values[11]{};
+    };
+    /// What a layer's last layout made and what it read.
+    struct LayerCache {
+        Canvas* canvas = nullptr;
+        uint64_t sequence = 0;  // the canvas object's (a new canvas at a freed one's address differs)
+        uint64_t mark = 0;      // its watch bit; 0: none left, laid out every frame
+        uint64_t version = 0;
+        bool inUse = false;
+        bool valid = false;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        std::vector<DrawItem> items;
+        std::vector<FieldState> fields;
+    };
+    LayerCache& NewCache(Canvas& canvas);
+    bool NeedsLayout(const LayerCache& cache, uint64_t changes) const;
+    void LayOut(LayerCache& cache);
+    void Snapshot(LayerCache& cache, const Component& c, uint32_t kind);
+    static bool ReadFields(const Component& c, uint32_t kind, float (&out)[11]);
+    void CollectLayer(LayerCache& cache, Object& o, float alpha, const Rect& parentRect, const Affine& parent, bool layerRoot);
     Finger* FindFinger(int id);
     void Began(Finger& f, int id, Vec2 pos);
     void Moved(Finger& f, Vec2 pos);
@@ -97,6 +141,13 @@ private:
 
     std::vector<DrawItem> drawList_;
     std::vector<Canvas*> layers_;
+    std::vector<Layer> layerList_;
+    std::vector<LayerCache*> layerCaches_;  // the caches of layers_, in its order
+    std::vector<std::unique_ptr<LayerCache>> caches_;
+    uint64_t freeMarks_ = ~uint64_t{0};
+    uint64_t pendingChanges_ = 0;
+    static inline uint64_t nextVersion_ = 1;  // versions are never reused, by any run
+    uint64_t layersLaidOut_ = 0;
     std::array<Finger, 10> fingers_{};
     bool dirty_ = true;
     static UISystem* current_;

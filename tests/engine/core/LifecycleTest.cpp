@@ -199,6 +199,19 @@ TEST_F(LifecycleTest, AnExceptionInAStepIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(Logged("OnUpdate: boom"));
 }
 
+TEST_F(LifecycleTest, AStepAfterOneThatThrowsStillRunsThatFrame) {
+    Make("a")->throwOnUpdate = true;
+    Make("b");
+    Recorder* c = Make("c");
+    c->throwOnUpdate = true;
+    gEvents.clear();
+    Frames(2);
+    EXPECT_EQ(gEvents, (Events{"a.first@1", "b.first@1", "c.first@1", "a.update@1", "b.update@1", "c.update@1", "a.update@2",
+                               "b.update@2", "c.update@2"}));
+    EXPECT_EQ(engine::Log::ExceptionCount(), 4);
+    EXPECT_TRUE(Logged("exception in c Test.Recorder.OnUpdate: boom"));
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
     engine::Object* parent = World().CreateObject("p");
     parent->SetPosition({2, 3, 0});
@@ -240,3 +253,49 @@ TEST_F(LifecycleTest, ComponentLookupIncludesInactiveDescendantsWhenAsked) {
 
 ENGINE_REGISTER_COMPONENT(Recorder, "Test.Recorder");
 ENGINE_REGISTER_COMPONENT(Activator, "Test.Activator");
+
+namespace {
+
+// Registered types: the world leaves out the per-frame step of a type that has none of its own.
+int gSteps = 0;
+class Quiet : public engine::Component {};
+class Stepping : public engine::Component {
+protected:
+    void OnUpdate() override { ++gSteps; }
+};
+class SteppingByInheritance : public Stepping {};
+class SteppingPrivately : public engine::Component {
+    void OnUpdate() override { gSteps += 10; }
+};
+class SteppingThroughTheBase : public Quiet {
+protected:
+    void OnUpdate() override {
+        Quiet::OnUpdate();
+        gSteps += 100;
+    }
+};
+ENGINE_REGISTER_COMPONENT(Quiet, "Test.Lifecycle.Quiet");
+ENGINE_REGISTER_COMPONENT(Stepping, "Test.Lifecycle.Stepping");
+ENGINE_REGISTER_COMPONENT(SteppingByInheritance, "Test.Lifecycle.SteppingByInheritance");
+ENGINE_REGISTER_COMPONENT(SteppingPrivately, "Test.Lifecycle.SteppingPrivately");
+ENGINE_REGISTER_COMPONENT(SteppingThroughTheBase, "Test.Lifecycle.SteppingThroughTheBase");
+
+TEST_F(LifecycleTest, EveryOwnPerFrameStepRunsAndAnEmptyOneIsLeftOut) {
+    EXPECT_FALSE(engine::Registry::Of<Quiet>()->updates);
+    for (const engine::TypeInfo* t : {engine::Registry::Of<Stepping>(), engine::Registry::Of<SteppingByInheritance>(),
+                                      engine::Registry::Of<SteppingPrivately>(), engine::Registry::Of<SteppingThroughTheBase>()}) {
+        EXPECT_TRUE(t->updates) << t->name;
+    }
+    gSteps = 0;
+    const size_t before = World().ActiveComponentCount();
+    engine::Object* o = World().CreateObject("o");
+    o->AttachComponent<Quiet>();
+    o->AttachComponent<SteppingByInheritance>();
+    o->AttachComponent<SteppingPrivately>();
+    o->AttachComponent<SteppingThroughTheBase>();
+    Frames(2);
+    EXPECT_EQ(gSteps, 2 * 111);
+    EXPECT_EQ(World().ActiveComponentCount(), before + 3);
+}
+
+}  // namespace

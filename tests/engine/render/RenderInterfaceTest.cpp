@@ -1,10 +1,14 @@
 // Interface canvases drawn over the world: filled images stop at their fill by every
-// method, labels are rasterized once per change.
+// method, labels are rasterized once per change, every change shows in the next frame and an
+// unchanged frame draws the quads it kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "engine/input/Input.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -125,6 +129,83 @@ TEST_F(RenderTest, LabelsAreRasterizedOnlyWhenTheyChange) {
         EXPECT_EQ(rs->TextRasterizations() - start, s.added) << s.step;
     }
     EXPECT_TRUE(Near(Pixel(30, 480), {0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, AChangedInterfaceShowsInTheNextFrameAndAnUnchangedOneReusesItsQuads) {
+    // A white bar (filled from the left) in a panel, a label beside it, over a black world.
+    ASSERT_TRUE(Load(std::string(kCamera) + R"(, {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "components": [{"type": "Placement", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                          "sizeDelta": [200, 100]}, {"type": "FadeGroup"}], "children": [
+          {"name": "Bar", "components": [
+            {"type": "Placement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 1}]}]},
+        {"name": "Label", "components": [
+          {"type": "Placement", "sizeDelta": [400, 100]},
+          {"type": "Text", "text": "", "fontSize": 60, "alignment": "MiddleCenter"}]}]})"));
+    engine::RenderSystem* rs = Engine().Find<engine::RenderSystem>();
+    engine::Object* panel = World().FindPath("HUD/Panel");
+    auto* bar = World().FindPath("HUD/Panel/Bar")->FindComponent<engine::Image>();
+    auto* label = World().FindPath("HUD/Label")->FindComponent<engine::Text>();
+    auto labelLit = [&] {
+        float brightest = 0.0f;
+        for (int x = 70; x < 470; ++x) brightest = std::max(brightest, Pixel(x, 480).r);
+        return brightest > 0.9f;
+    };
+    Frames(1);
+    DRAW_OR_SKIP();
+    ASSERT_TRUE(Near(Pixel(150, 50), {1, 1, 1}));
+    ASSERT_FALSE(labelLit());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shows;
+    } steps[] = {
+        {"nothing changes", [] {}, [&] { return Near(Pixel(150, 50), {1, 1, 1}); }},
+        {"a fill", [&] { bar->SetFillAmount(0.5f); },
+         [&] { return Near(Pixel(50, 50), {1, 1, 1}) && Near(Pixel(150, 50), {0, 0, 0}); }},
+        {"a colour", [&] { bar->SetColor({1, 0, 0, 1}); }, [&] { return Near(Pixel(50, 50), {1, 0, 0}); }},
+        {"a group's fade", [&] { panel->FindComponent<engine::FadeGroup>()->alpha = 0.5f; },
+         [&] { return Near(Pixel(50, 50), {0.5f, 0, 0}); }},
+        {"a moved parent", [&] { panel->SetLocalPosition({30, -280, 0}); },  // from the canvas centre
+         [&] { return Near(Pixel(50, 50), {0, 0, 0}) && Near(Pixel(350, 250), {0.5f, 0, 0}); }},
+        {"a switched-off child", [&] { bar->GetObject().Switch(false); }, [&] { return Near(Pixel(350, 250), {0, 0, 0}); }},
+        {"a label's text", [&] { label->SetText("HELLO"); }, [&] { return labelLit(); }},
+        {"a label's colour", [&] { label->SetColor({0, 0, 0, 1}); }, [&] { return !labelLit(); }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        Frames(1);
+        DRAW_OR_SKIP();
+        EXPECT_TRUE(s.shows()) << s.what << ": not in the next frame";
+        // Unchanged from now on: the kept quads are drawn, and show the same.
+        const uint64_t painted = rs->InterfaceLayersPainted();
+        Frames(1);
+        DRAW_OR_SKIP();
+        EXPECT_EQ(rs->InterfaceLayersPainted(), painted) << s.what;
+        EXPECT_TRUE(s.shows()) << s.what << ": lost when drawn from the kept quads";
+    }
+}
+
+TEST_F(RenderTest, ANewScreenSizeShowsInTheNextFrame) {
+    ASSERT_TRUE(Load(std::string(kCamera) + R"(, {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Corner", "components": [
+          {"type": "Placement", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [60, 60]},
+          {"type": "Image", "color": [0, 1, 0, 1]}]}]})"));
+    Frames(1);
+    DRAW_OR_SKIP();
+    ASSERT_TRUE(Near(Pixel(530, 950), {0, 1, 0}));
+    // The screen the interface lays out for (what a window resize sets) is half as wide and tall:
+    // the corner goes to its top-right corner (the drawing keeps its size here).
+    engine::Input::SetScreenSize(270, 480);
+    Frames(1);
+    DRAW_OR_SKIP();
+    EXPECT_TRUE(Near(Pixel(265, 475), {0, 1, 0}));
+    EXPECT_TRUE(Near(Pixel(530, 950), {0, 0, 0}));
 }
 
 }  // namespace
