@@ -15,6 +15,7 @@
 #include "app/CrashReport.h"
 #include "app/DisplayCheck.h"
 #include "app/FramePacer.h"
+#include "app/MemoryTrim.h"
 #include "app/Options.h"
 #include "app/Stats.h"
 #include "engine/app/Engine.h"
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::Engine> engine_;
     Stats stats_;
+    MemoryTrim trim_{&MemoryTrim::TrimHeap};
     int64_t frames_ = 0;
     int64_t drawn_ = 0;
     std::optional<double> firstShownMs_;
@@ -127,6 +129,7 @@ private:
 };
 
 int Runner::Run(int argc, char** argv) {
+    MemoryTrim::ConfigureAllocator();
     if (auto stop = ParseOptions(argc, argv)) return *stop;
     if (auto stop = OpenOutputs()) return *stop;
     CrashReport::Install(config_.seed, CrashReport::ReplayArguments(argc, argv, opt_.record), recorder_.Fd());
@@ -281,6 +284,7 @@ void Runner::RunFrame(engine::Engine::Drawing drawing) {
     const auto t0 = std::chrono::steady_clock::now();
     engine_->RunFrame(drawing);
     const auto t1 = std::chrono::steady_clock::now();
+    trim_.AfterFrame(engine_->GetWorld().ActiveScene());
     if (opt_.stats) {
         stats_.Record(std::chrono::duration<double>(t1 - t0).count(), Stats::Allocations() - allocBefore);
         const engine::RenderSystem* render = engine_->Find<engine::RenderSystem>();

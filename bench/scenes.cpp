@@ -1,9 +1,12 @@
 // Each scene of the game in a window, beside a bare window with a GL ES context and nothing
 // else on the same driver: peak resident memory, frames a second unpaced, render time per
 // frame (median, p99), texture memory at its peak and the first shown frame. One line per
-// scene; the bare window's figure is measured in the same run.
+// scene, and a last line for a monkey run through the scenes: --monkey-frames N (6,000 unless
+// told, 0 for none) frames of seeded random input started on the wheel, which walks into the
+// minigames and back, so its peak holds every scene change; the scene activations it made are
+// counted at the end of its line. The bare window's figure is measured in the same run.
 //
-//   LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen build/release/bench/bench_scenes [--frames N] [scene ...]
+//   LP_NUM_THREADS=2 SDL_VIDEODRIVER=offscreen build/release/bench/bench_scenes [--frames N] [--monkey-frames N] [scene ...]
 //   build/release/bench/bench_scenes --bare N     (the bare window alone, N frames)
 //
 // With no scene named it runs "startup", "MainMenu", "0_main_scene" and "Valvebash" (every
@@ -151,10 +154,25 @@ double Figure(const std::string& out, const char* line, const char* key) {
     return std::strtod(out.c_str() + at + std::strlen(key), nullptr);
 }
 
+/// Scene activations in a trace file (its `<frame> scene <name>` lines).
+int SceneChanges(const std::string& tracePath) {
+    std::ifstream in(tracePath);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) n += line.find(" scene ") != std::string::npos ? 1 : 0;
+    return n;
+}
+
+/// The wheel the monkey starts on, its rate (actions a second) and seed.
+constexpr const char* kMonkeyScene = "0_main_scene";
+constexpr int kMonkeyRate = 30;
+constexpr int kMonkeySeed = 7;
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int frames = 600;
+    int monkeyFrames = 6000;
     bool all = false;
     std::vector<std::string> scenes;
     for (int i = 1; i < argc; ++i) {
@@ -162,6 +180,8 @@ int main(int argc, char** argv) {
         if (a == "--bare" && i + 1 < argc) return Bare(std::atoi(argv[i + 1]));
         if (a == "--frames" && i + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--monkey-frames" && i + 1 < argc) {
+            monkeyFrames = std::max(0, std::atoi(argv[++i]));
         } else if (a == "--all") {
             all = true;
         } else {
@@ -185,16 +205,32 @@ int main(int argc, char** argv) {
     std::printf("%-14s %9s %9s %8s %10s %9s %11s %11s %9s\n", "scene", "peak MB", "vs bare", "fps", "render ms",
                 "p99 ms", "tex MB now", "tex MB peak", "first ms");
     int failures = 0;
-    for (const std::string& scene : scenes) {
-        const Run r = Spawn({Game(), "--scene", scene, "--frames", std::to_string(frames), "--unpaced", "--stats",
-                             "--log", "/dev/null", "--data-dir", std::filesystem::temp_directory_path().string()});
+    const std::string dataDir = std::filesystem::temp_directory_path().string();
+    auto print = [&](const std::string& label, const Run& r, const std::string& note) {
         if (r.status != 0) ++failures;
         const double mb = static_cast<double>(r.peakKb) / 1024.0;
-        std::printf("%-14s %9.1f %+9.1f %8.1f %10.2f %9.2f %11.1f %11.1f %9.0f%s\n", scene.c_str(), mb, mb - bareMb,
+        std::printf("%-14s %9.1f %+9.1f %8.1f %10.2f %9.2f %11.1f %11.1f %9.0f%s%s\n", label.c_str(), mb, mb - bareMb,
                     Figure(r.out, "stats: window", "real time ("), Figure(r.out, "stats: render per frame", "median "),
                     Figure(r.out, "stats: render per frame", "p99 "), Figure(r.out, "stats: texture memory", "in use "),
                     Figure(r.out, "stats: texture memory", "peak "), Figure(r.out, "stats: first frame shown", "shown "),
-                    r.status == 0 ? "" : "  (the run failed)");
+                    note.c_str(), r.status == 0 ? "" : "  (the run failed)");
+        std::fflush(stdout);
+    };
+    for (const std::string& scene : scenes) {
+        print(scene,
+              Spawn({Game(), "--scene", scene, "--frames", std::to_string(frames), "--unpaced", "--stats", "--log",
+                     "/dev/null", "--data-dir", dataDir}),
+              "");
+    }
+    if (monkeyFrames > 0) {
+        const std::string trace = (std::filesystem::temp_directory_path() / ("bench_scenes_trace_" + std::to_string(getpid()))).string();
+        const Run r = Spawn({Game(), "--scene", kMonkeyScene, "--frames", std::to_string(monkeyFrames), "--monkey",
+                             std::to_string(kMonkeyRate), "--seed", std::to_string(kMonkeySeed), "--unpaced", "--stats",
+                             "--log", "/dev/null", "--trace", trace, "--data-dir", dataDir});
+        const int changes = SceneChanges(trace);
+        std::remove(trace.c_str());
+        print("monkey", r, "  (" + std::to_string(monkeyFrames) + " frames from " + kMonkeyScene + ", " +
+                               std::to_string(changes) + " scene activations)");
     }
     return failures ? 1 : 0;
 }

@@ -1,8 +1,16 @@
 #include "engine/render/gl/ShaderProgram.h"
 
 #include <epoxy/gl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 
@@ -42,13 +50,98 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
     return s;
 }
 
+uint64_t Fnv1a(std::string_view text, uint64_t hash) {
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string GlString(GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return s ? s : "";
+}
+
+constexpr char kMagic[4] = {'T', 'V', 'P', 'B'};
+
 }  // namespace
+
+std::string ShaderProgram::CacheFolder() {
+    if (const char* env = std::getenv("TARVELO_SHADER_CACHE")) return env;  // empty: no cache
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/tarvelo/shaders";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/tarvelo/shaders";
+    return "";
+}
+
+std::string ShaderProgram::CachePath(const std::string& vertexSource, const std::string& fragmentSource) {
+    const std::string folder = CacheFolder();
+    if (folder.empty()) return "";
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) return "";
+    // The driver and its version are part of the key: another driver's binary is never offered.
+    uint64_t hash = 14695981039346656037ull;
+    for (const std::string& part : {GlString(GL_VENDOR), GlString(GL_RENDERER), GlString(GL_VERSION), vertexSource,
+                                    fragmentSource}) {
+        hash = Fnv1a(part, hash);
+        hash = Fnv1a(std::string_view("\0", 1), hash);
+    }
+    char name[32];
+    std::snprintf(name, sizeof(name), "%016llx.bin", static_cast<unsigned long long>(hash));
+    return folder + "/" + name;
+}
+
+bool ShaderProgram::LoadBinary(unsigned program, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr size_t kHeader = sizeof(kMagic) + sizeof(uint32_t);
+    if (data.size() <= kHeader || data.compare(0, sizeof(kMagic), kMagic, sizeof(kMagic)) != 0) return false;
+    uint32_t format = 0;
+    std::copy_n(data.data() + sizeof(kMagic), sizeof(format), reinterpret_cast<char*>(&format));
+    glProgramBinary(program, format, data.data() + kHeader, static_cast<GLsizei>(data.size() - kHeader));
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    return ok == GL_TRUE;
+}
+
+void ShaderProgram::SaveBinary(unsigned program, const std::string& path) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::string data(static_cast<size_t>(length), '\0');
+    GLenum format = 0;
+    GLsizei written = 0;
+    glGetProgramBinary(program, length, &written, &format, data.data());
+    if (written <= 0) return;
+    data.resize(static_cast<size_t>(written));
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    // Written aside and renamed: a run that reads the file meanwhile sees all of it or none.
+    const std::string temporary = path + "." + std::to_string(getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const uint32_t f = format;
+        out.write(kMagic, sizeof(kMagic));
+        out.write(reinterpret_cast<const char*>(&f), sizeof(f));
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temporary, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+}
 
 ShaderProgram::~ShaderProgram() { Release(); }
 
 void ShaderProgram::Release() {
     if (program_) glDeleteProgram(program_);
     program_ = 0;
+    fromCache_ = false;
     floats_.clear();
     samplers_.clear();
     standard_ = Standard{};
@@ -56,6 +149,18 @@ void ShaderProgram::Release() {
 
 bool ShaderProgram::Build(const std::string& vertexSource, const std::string& fragmentSource, std::string& error) {
     Release();
+    // A program linked before on this driver is taken from its binary: no compiling at all,
+    // which also spares the driver its table of built-in functions (some megabytes, kept for
+    // the life of the context once anything is compiled).
+    const std::string cached = CachePath(vertexSource, fragmentSource);
+    if (!cached.empty()) {
+        const GLuint p = glCreateProgram();
+        if (LoadBinary(p, cached)) {
+            fromCache_ = true;
+            return Linked(p);
+        }
+        glDeleteProgram(p);
+    }
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return false;
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -66,6 +171,7 @@ bool ShaderProgram::Build(const std::string& vertexSource, const std::string& fr
     const GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+    if (!cached.empty()) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glBindAttribLocation(p, 0, "a_position");
     glBindAttribLocation(p, 1, "a_uv");
     glBindAttribLocation(p, 2, "a_color");
@@ -79,6 +185,11 @@ bool ShaderProgram::Build(const std::string& vertexSource, const std::string& fr
         glDeleteProgram(p);
         return false;
     }
+    if (!cached.empty()) SaveBinary(p, cached);
+    return Linked(p);
+}
+
+bool ShaderProgram::Linked(unsigned p) {
     program_ = p;
 
     standard_.matrix = glGetUniformLocation(p, "u_matrix");
