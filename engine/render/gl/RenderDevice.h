@@ -7,6 +7,7 @@
 
 #include "engine/platform/GameView.h"
 #include "engine/render/Material.h"
+#include "engine/render/gl/QuadTrim.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/ShaderCache.h"
 #include "engine/render/gl/TextureCache.h"
@@ -50,7 +51,9 @@ public:
     void SetFrame(float gameTime, int viewWidth, int viewHeight);
     /// Starts a run of quads in this space (call Flush before drawing anything else).
     void Begin(const Matrix4& matrix);
-    /// Adds a quad: corners bottom-left, bottom-right, top-left, top-right.
+    /// Adds a quad: corners bottom-left, bottom-right, top-left, top-right. An axis-aligned
+    /// quad of the standard shader is cut to the part of its picture that shows, and a large
+    /// opaque interior is drawn without blending (the same pixels, far cheaper in software GL).
     void AddQuad(const Texture& texture, const Material& material, const Vertex* quad);
     /// Draws what is pending.
     void Flush();
@@ -85,6 +88,11 @@ private:
     void BindTexture(int unit, const Texture& t, bool repeat);
     float PixelsPerTexel(const Texture& texture, const Vertex* quad) const;
     void DrawQuads(const Vertex* vertices, size_t quads);
+    /// Cuts a quad to what its picture shows at the levels it samples (into pieces_); false
+    /// when it cannot be cut (drawn whole).
+    bool Trim(const Texture& texture, const Vertex* quad, bool splitSolid);
+    /// Adds a quad to the batch, drawing what is pending first when it cannot join.
+    void Append(const Texture& texture, const Material& material, const Vertex* quad, bool blend);
 
     TextureCache textures_;
     ShaderCache shaders_;
@@ -97,6 +105,7 @@ private:
     std::array<unsigned, 5> samplers_{};
     std::unique_ptr<Material> copyMaterial_;
     std::vector<Vertex> vertices_;
+    QuadPieces pieces_;
     Matrix4 matrix_;
     Texture pendingTexture_;
     const Material* pendingMaterial_ = nullptr;
