@@ -201,8 +201,18 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
     for (const auto& s : program->Samplers()) {
         const SpriteName* sprite = material.textures.Get(s.name);
         const Texture& t = sprite ? textures_.Sprite(sprite->name) : textures_.Transparent();
-        // A shader's own textures are sampled at scales unknown here: the 2x picture with
-        // its levels, as every sprite was before the 1x set.
+        if (fullScreen_) {
+            // A full-screen pass samples its textures across the whole view: the picture for
+            // that scale (a view-sized 1x picture as it is, and shows the same texels as the 2x
+            // one's first level would).
+            const float w = static_cast<float>(std::max(1, t.width));
+            const float h = static_cast<float>(std::max(1, t.height));
+            BindTexture(s.unit, ForScale(t, std::min(static_cast<float>(viewWidth_) / w, static_cast<float>(viewHeight_) / h)),
+                        false);
+            continue;
+        }
+        // A shader's own textures on a quad are sampled at scales unknown here: the 2x
+        // picture with its levels, as every sprite was before the 1x set.
         BindTexture(s.unit,
                     t.sharperWhenLarger                       ? textures_.Sharpen(t)
                     : t.mipsWhenSmaller && !t.mipmapped ? textures_.AddMipLevels(t)
@@ -222,6 +232,14 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
         }
     }
     return true;
+}
+
+const Texture& RenderDevice::ForScale(const Texture& texture, float pixelsPerTexel) {
+    // Below about 0.7 view pixels a texel sampling picks a smaller level; above about
+    // 1.4 the 2x picture's texels would show.
+    if (texture.sharperWhenLarger && pixelsPerTexel > 1.41f) return textures_.Sharpen(texture);
+    if (texture.mipsWhenSmaller && !texture.mipmapped && pixelsPerTexel < 0.75f) return textures_.AddMipLevels(texture);
+    return texture;
 }
 
 float RenderDevice::PixelsPerTexel(const Texture& texture, const Vertex* quad) const {
@@ -244,18 +262,8 @@ float RenderDevice::PixelsPerTexel(const Texture& texture, const Vertex* quad) c
 }
 
 void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const Vertex* quad) {
-    const Texture* chosen = &drawn;
-    if ((drawn.mipsWhenSmaller && !drawn.mipmapped) || drawn.sharperWhenLarger) {
-        // Below about 0.7 view pixels a texel sampling picks a smaller level; above about
-        // 1.4 the 2x picture's texels would show.
-        const float ratio = PixelsPerTexel(drawn, quad);
-        if (drawn.sharperWhenLarger && ratio > 1.41f) {
-            chosen = &textures_.Sharpen(drawn);
-        } else if (drawn.mipsWhenSmaller && !drawn.mipmapped && ratio < 0.75f) {
-            chosen = &textures_.AddMipLevels(drawn);
-        }
-    }
-    const Texture& texture = *chosen;
+    const bool mayChange = (drawn.mipsWhenSmaller && !drawn.mipmapped) || drawn.sharperWhenLarger;
+    const Texture& texture = mayChange ? ForScale(drawn, PixelsPerTexel(drawn, quad)) : drawn;
     Vertex folded[4];
     const Color& mc = material.color;
     const bool tinted = mc.r != 1.0f || mc.g != 1.0f || mc.b != 1.0f || mc.a != 1.0f;
@@ -380,7 +388,9 @@ void RenderDevice::Blit(const Texture& source, const Material& material) {
     matrix_ = Matrix4::Ortho(0.0f, 1.0f, 0.0f, 1.0f);
     const uint32_t white = 0xffffffffu;
     const Vertex quad[4] = {{0, 0, 0, 0, white}, {1, 0, 1, 0, white}, {0, 1, 0, 1, white}, {1, 1, 1, 1, white}};
+    fullScreen_ = true;
     if (Apply(material, source, false)) DrawQuads(quad, 1);
+    fullScreen_ = false;
     matrix_ = saved;
 }
 

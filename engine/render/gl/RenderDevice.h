@@ -58,7 +58,8 @@ public:
     /// Draws what is pending.
     void Flush();
     /// Draws a texture over the whole bound target through a material (no blending):
-    /// one full-screen pass, the texture as _MainTex.
+    /// one full-screen pass, the texture as _MainTex; the material's own textures are taken
+    /// at the view's scale (a view-sized 1x picture as it is).
     void Blit(const Texture& source, const Material& material);
     /// Binds the window's framebuffer for drawing the view: the letterbox bars black, the
     /// viewport on the view rectangle (cleared to `background` unless it is null).
@@ -87,6 +88,9 @@ private:
     bool Apply(const Material& material, const Texture& texture, bool blend);
     void BindTexture(int unit, const Texture& t, bool repeat);
     float PixelsPerTexel(const Texture& texture, const Vertex* quad) const;
+    /// The sprite's texture for drawing at that many view pixels a texel: with its smaller
+    /// levels, or the 2x picture, made the first time they are needed.
+    const Texture& ForScale(const Texture& texture, float pixelsPerTexel);
     void DrawQuads(const Vertex* vertices, size_t quads);
     /// Cuts a quad to what its picture shows at the levels it samples (into pieces_); false
     /// when it cannot be cut (drawn whole).
@@ -110,6 +114,7 @@ private:
     Texture pendingTexture_;
     const Material* pendingMaterial_ = nullptr;
     bool pendingBlend_ = true;
+    bool fullScreen_ = false;  // a Blit's material is being applied
     float time_ = 0.0f;
     int viewWidth_ = 1;
     int viewHeight_ = 1;
