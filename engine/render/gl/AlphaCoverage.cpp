@@ -55,23 +55,17 @@ AlphaCoverage AlphaCoverage::Measure(const uint8_t* texels, int width, int heigh
     if (!texels || width <= 0 || height <= 0) return c;
     c.measured = true;
     const auto w = static_cast<size_t>(width);
-    auto alpha = [&](int x, int y) { return texels[(static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4 + 3]; };
+    auto row = [&](int y) { return texels + static_cast<size_t>(y) * w * 4 + 3; };  // its first alpha
 
-    // The box of the texels that show.
+    // The box of the texels that show: each row scanned in from both ends.
     TexelRect box{width, height, 0, 0};
-    bool allOpaque = true;
     for (int y = 0; y < height; ++y) {
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < width; ++x) {
-            const uint8_t a = alpha(x, y);
-            allOpaque = allOpaque && a == 255;
-            if (a != 0) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first < 0) continue;
+        const uint8_t* a = row(y);
+        int first = 0;
+        while (first < width && a[static_cast<size_t>(first) * 4] == 0) ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while (a[static_cast<size_t>(last) * 4] == 0) --last;
         box.x0 = std::min(box.x0, first);
         box.x1 = std::max(box.x1, last + 1);
         box.y0 = std::min(box.y0, y);
@@ -79,6 +73,11 @@ AlphaCoverage AlphaCoverage::Measure(const uint8_t* texels, int width, int heigh
     }
     if (box.Empty()) return c;
     c.visible = box;
+    bool allOpaque = true;
+    for (int y = 0; y < height && allOpaque; ++y) {
+        const uint8_t* a = row(y);
+        for (size_t x = 0; x < w; ++x) allOpaque = allOpaque && a[x * 4] == 255;
+    }
     if (allOpaque) {
         c.solid = box;
         return c;
@@ -90,14 +89,16 @@ AlphaCoverage AlphaCoverage::Measure(const uint8_t* texels, int width, int heigh
     std::vector<int>& stack = scratch.stack;
     heights.assign(w + 1, 0);  // the extra column stays 0 and empties the stack at each row's end
     stack.reserve(w + 1);
+    int* hs = heights.data();
     long best = 0;
     for (int y = box.y0; y < box.y1; ++y) {
-        for (int x = 0; x < width; ++x) heights[static_cast<size_t>(x)] = alpha(x, y) == 255 ? heights[static_cast<size_t>(x)] + 1 : 0;
+        const uint8_t* a = row(y);
+        for (size_t x = 0; x < w; ++x) hs[x] = a[x * 4] == 255 ? hs[x] + 1 : 0;
         stack.clear();
         for (int x = 0; x <= width; ++x) {
-            const int h = heights[static_cast<size_t>(x)];
-            while (!stack.empty() && heights[static_cast<size_t>(stack.back())] >= h) {
-                const int top = heights[static_cast<size_t>(stack.back())];
+            const int h = hs[x];
+            while (!stack.empty() && hs[stack.back()] >= h) {
+                const int top = hs[stack.back()];
                 stack.pop_back();
                 const int left = stack.empty() ? 0 : stack.back() + 1;
                 const long area = static_cast<long>(top) * (x - left);
