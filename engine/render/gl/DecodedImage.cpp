@@ -87,6 +87,7 @@ bool DecodedImage::FromSurface(const SDL_Surface* surface, bool mipmaps, Decoded
         SDL_FreeSurface(rgba);
     }
     out.opaque = opaque;
+    out.coverage = AlphaCoverage::Measure(px.data(), w, h);
     if (mipmaps) {
         int lw = w;
         int lh = h;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/gl/AlphaCoverage.h"
+
 struct SDL_Surface;
 
 namespace engine {
@@ -14,6 +16,8 @@ struct DecodedImage {
     int height = 0;
     /// Every pixel fully opaque.
     bool opaque = false;
+    /// Where level 0 shows and where it is fully opaque.
+    AlphaCoverage coverage{};
     /// Level 0 first, then each half the size down to 1x1 (only level 0 without mipmaps).
     std::vector<std::vector<uint8_t>> levels;
 

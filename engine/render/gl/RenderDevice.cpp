@@ -201,8 +201,18 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
     for (const auto& s : program->Samplers()) {
         const SpriteName* sprite = material.textures.Get(s.name);
         const Texture& t = sprite ? textures_.Sprite(sprite->name) : textures_.Transparent();
-        // A shader's own textures are sampled at scales unknown here: the 2x picture with
-        // its levels, as every sprite was before the 1x set.
+        if (fullScreen_) {
+            // A full-screen pass samples its textures across the whole view: the picture for
+            // that scale (a view-sized 1x picture as it is, and shows the same texels as the 2x
+            // one's first level would).
+            const float w = static_cast<float>(std::max(1, t.width));
+            const float h = static_cast<float>(std::max(1, t.height));
+            BindTexture(s.unit, ForScale(t, std::min(static_cast<float>(viewWidth_) / w, static_cast<float>(viewHeight_) / h)),
+                        false);
+            continue;
+        }
+        // A shader's own textures on a quad are sampled at scales unknown here: the 2x
+        // picture with its levels, as every sprite was before the 1x set.
         BindTexture(s.unit,
                     t.sharperWhenLarger                       ? textures_.Sharpen(t)
                     : t.mipsWhenSmaller && !t.mipmapped ? textures_.AddMipLevels(t)
@@ -222,6 +232,14 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
         }
     }
     return true;
+}
+
+const Texture& RenderDevice::ForScale(const Texture& texture, float pixelsPerTexel) {
+    // Below about 0.7 view pixels a texel sampling picks a smaller level; above about
+    // 1.4 the 2x picture's texels would show.
+    if (texture.sharperWhenLarger && pixelsPerTexel > 1.41f) return textures_.Sharpen(texture);
+    if (texture.mipsWhenSmaller && !texture.mipmapped && pixelsPerTexel < 0.75f) return textures_.AddMipLevels(texture);
+    return texture;
 }
 
 float RenderDevice::PixelsPerTexel(const Texture& texture, const Vertex* quad) const {
@@ -244,18 +262,8 @@ float RenderDevice::PixelsPerTexel(const Texture& texture, const Vertex* quad) c
 }
 
 void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const Vertex* quad) {
-    const Texture* chosen = &drawn;
-    if ((drawn.mipsWhenSmaller && !drawn.mipmapped) || drawn.sharperWhenLarger) {
-        // Below about 0.7 view pixels a texel sampling picks a smaller level; above about
-        // 1.4 the 2x picture's texels would show.
-        const float ratio = PixelsPerTexel(drawn, quad);
-        if (drawn.sharperWhenLarger && ratio > 1.41f) {
-            chosen = &textures_.Sharpen(drawn);
-        } else if (drawn.mipsWhenSmaller && !drawn.mipmapped && ratio < 0.75f) {
-            chosen = &textures_.AddMipLevels(drawn);
-        }
-    }
-    const Texture& texture = *chosen;
+    const bool mayChange = (drawn.mipsWhenSmaller && !drawn.mipmapped) || drawn.sharperWhenLarger;
+    const Texture& texture = mayChange ? ForScale(drawn, PixelsPerTexel(drawn, quad)) : drawn;
     Vertex folded[4];
     const Color& mc = material.color;
     const bool tinted = mc.r != 1.0f || mc.g != 1.0f || mc.b != 1.0f || mc.a != 1.0f;
@@ -273,10 +281,75 @@ void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const
     }
     // An opaque picture drawn opaque needs no blending, the costliest part of a software pixel.
     bool blend = material.blend != BlendMode::Opaque;
-    if (blend && material.blend == BlendMode::Alpha && texture.opaque && mc.a >= 1.0f) {
-        blend = (quad[0].rgba >> 24) != 0xff || (quad[1].rgba >> 24) != 0xff || (quad[2].rgba >> 24) != 0xff ||
-                (quad[3].rgba >> 24) != 0xff;
+    const bool opaqueTint = mc.a >= 1.0f && (quad[0].rgba >> 24) == 0xff && (quad[1].rgba >> 24) == 0xff &&
+                            (quad[2].rgba >> 24) == 0xff && (quad[3].rgba >> 24) == 0xff;
+    if (blend && material.blend == BlendMode::Alpha && texture.opaque && opaqueTint) blend = false;
+    // A blended picture with clear margins or an opaque interior: only what shows is drawn,
+    // and its interior without blending. The standard shader multiplies by the texel's alpha,
+    // so a clear texel leaves the target as it was and an opaque one (tint alpha 255) replaces it.
+    if (blend && texture.coverage.measured && !texture.opaque && material.shader.name == ShaderName::kDefault &&
+        !material.Repeats() && Trim(texture, quad, material.blend == BlendMode::Alpha && opaqueTint)) {
+        // The pieces cover disjoint pixels: the current batch's blending goes first.
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool opaque = (pass == 0) != pendingBlend_;
+            for (int i = 0; i < pieces_.count; ++i) {
+                if (pieces_.opaque[i] == opaque) Append(texture, material, pieces_.quads[i], !opaque);
+            }
+        }
+        return;
     }
+    Append(texture, material, quad, blend);
+}
+
+bool RenderDevice::Trim(const Texture& texture, const Vertex* quad, bool splitSolid) {
+    const auto& m = matrix_.m;
+    if (m[1] != 0.0f || m[4] != 0.0f) return false;  // a rotated batch
+    QuadTrimInput in;
+    in.quad = quad;
+    in.splitSolid = splitSolid;
+    in.pixelsPerUnitX = std::fabs(m[0]) * 0.5f * static_cast<float>(viewWidth_);
+    in.pixelsPerUnitY = std::fabs(m[5]) * 0.5f * static_cast<float>(viewHeight_);
+    const int w = texture.width;
+    const int h = texture.height;
+    in.visible = texture.coverage.VisibleAt(0, w, h);
+    in.solid = texture.coverage.SolidAt(0, w, h);
+    if (texture.mipmapped) {
+        // The levels sampling may pick: lambda = -log2(view pixels per texel), the nearest level
+        // above 0.5, with a margin for the driver's approximation. Whatever shows in any of them
+        // is drawn; only what is opaque in all of them is drawn unblended.
+        const float ratio = PixelsPerTexel(texture, quad);
+        if (!(ratio > 0.0f)) return false;
+        const float lambda = -std::log2(ratio);
+        auto levelOf = [](float l) { return l <= 0.5f ? 0 : static_cast<int>(std::ceil(l + 0.5f)) - 1; };
+        int top = 0;
+        for (int size = std::max(w, h); size > 1; size /= 2) ++top;
+        const int first = std::min(top, levelOf(lambda - 0.25f));
+        const int last = std::min(top, levelOf(lambda + 0.25f));
+        for (int level = first; level <= last; ++level) {
+            const UvRect v = texture.coverage.VisibleAt(level, w, h);
+            const UvRect s = texture.coverage.SolidAt(level, w, h);
+            if (level == first) {
+                in.visible = v;
+                in.solid = s;
+                continue;
+            }
+            if (!v.Empty()) {
+                if (in.visible.Empty()) {
+                    in.visible = v;
+                } else {
+                    in.visible = {std::min(in.visible.u0, v.u0), std::min(in.visible.v0, v.v0),
+                                  std::max(in.visible.u1, v.u1), std::max(in.visible.v1, v.v1)};
+                }
+            }
+            in.solid = {std::max(in.solid.u0, s.u0), std::max(in.solid.v0, s.v0), std::min(in.solid.u1, s.u1),
+                        std::min(in.solid.v1, s.v1)};
+            if (s.Empty()) in.solid = UvRect{};
+        }
+    }
+    return TrimQuad(in, pieces_);
+}
+
+void RenderDevice::Append(const Texture& texture, const Material& material, const Vertex* quad, bool blend) {
     if (!vertices_.empty() && (texture.id != pendingTexture_.id || &material != pendingMaterial_ ||
                                blend != pendingBlend_ || vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4)) {
         Flush();
@@ -315,7 +388,9 @@ void RenderDevice::Blit(const Texture& source, const Material& material) {
     matrix_ = Matrix4::Ortho(0.0f, 1.0f, 0.0f, 1.0f);
     const uint32_t white = 0xffffffffu;
     const Vertex quad[4] = {{0, 0, 0, 0, white}, {1, 0, 1, 0, white}, {0, 1, 0, 1, white}, {1, 1, 1, 1, white}};
+    fullScreen_ = true;
     if (Apply(material, source, false)) DrawQuads(quad, 1);
+    fullScreen_ = false;
     matrix_ = saved;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/platform/GameView.h"
 #include "engine/render/Material.h"
+#include "engine/render/gl/QuadTrim.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/ShaderCache.h"
 #include "engine/render/gl/TextureCache.h"
@@ -50,12 +51,15 @@ public:
     void SetFrame(float gameTime, int viewWidth, int viewHeight);
     /// Starts a run of quads in this space (call Flush before drawing anything else).
     void Begin(const Matrix4& matrix);
-    /// Adds a quad: corners bottom-left, bottom-right, top-left, top-right.
+    /// Adds a quad: corners bottom-left, bottom-right, top-left, top-right. An axis-aligned
+    /// quad of the standard shader is cut to the part of its picture that shows, and a large
+    /// opaque interior is drawn without blending (the same pixels, far cheaper in software GL).
     void AddQuad(const Texture& texture, const Material& material, const Vertex* quad);
     /// Draws what is pending.
     void Flush();
     /// Draws a texture over the whole bound target through a material (no blending):
-    /// one full-screen pass, the texture as _MainTex.
+    /// one full-screen pass, the texture as _MainTex; the material's own textures are taken
+    /// at the view's scale (a view-sized 1x picture as it is).
     void Blit(const Texture& source, const Material& material);
     /// Binds the window's framebuffer for drawing the view: the letterbox bars black, the
     /// viewport on the view rectangle (cleared to `background` unless it is null).
@@ -84,7 +88,15 @@ private:
     bool Apply(const Material& material, const Texture& texture, bool blend);
     void BindTexture(int unit, const Texture& t, bool repeat);
     float PixelsPerTexel(const Texture& texture, const Vertex* quad) const;
+    /// The sprite's texture for drawing at that many view pixels a texel: with its smaller
+    /// levels, or the 2x picture, made the first time they are needed.
+    const Texture& ForScale(const Texture& texture, float pixelsPerTexel);
     void DrawQuads(const Vertex* vertices, size_t quads);
+    /// Cuts a quad to what its picture shows at the levels it samples (into pieces_); false
+    /// when it cannot be cut (drawn whole).
+    bool Trim(const Texture& texture, const Vertex* quad, bool splitSolid);
+    /// Adds a quad to the batch, drawing what is pending first when it cannot join.
+    void Append(const Texture& texture, const Material& material, const Vertex* quad, bool blend);
 
     TextureCache textures_;
     ShaderCache shaders_;
@@ -97,10 +109,12 @@ private:
     std::array<unsigned, 5> samplers_{};
     std::unique_ptr<Material> copyMaterial_;
     std::vector<Vertex> vertices_;
+    QuadPieces pieces_;
     Matrix4 matrix_;
     Texture pendingTexture_;
     const Material* pendingMaterial_ = nullptr;
     bool pendingBlend_ = true;
+    bool fullScreen_ = false;  // a Blit's material is being applied
     float time_ = 0.0f;
     int viewWidth_ = 1;
     int viewHeight_ = 1;

@@ -66,6 +66,7 @@ bool Texture::Upload(const DecodedImage& image, Texture& out) {
     out.height = image.height;
     out.mipmapped = mipmaps;
     out.opaque = image.opaque;
+    out.coverage = image.coverage;
     Add(out.Bytes());
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+#include "engine/render/gl/AlphaCoverage.h"
+
 struct SDL_Surface;
 
 namespace engine {
@@ -23,6 +25,9 @@ struct Texture {
     /// time it is drawn larger than about 1.4 view pixels a texel, where the 2x picture's
     /// own texels would show (see TextureCache::Sharpen).
     bool sharperWhenLarger = false;
+    /// Where the picture shows and where it is opaque (measured for uploaded pictures), so
+    /// that quads drawn with it skip its clear margins and draw its opaque interior unblended.
+    AlphaCoverage coverage{};
 
     bool Valid() const { return id != 0; }
     /// Its GPU memory in bytes: RGBA8, with its smaller levels when mipmapped.

@@ -1,0 +1,87 @@
+#include "engine/render/gl/QuadTrim.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+/// The part [lo, hi] of the edge parameter (0 at the quad's first corner, 1 at the far one)
+/// whose texture coordinate lies in [c0, c1], for an edge running from `from` to `to`.
+void EdgeSpan(float c0, float c1, float from, float to, float& lo, float& hi) {
+    const float d = to - from;
+    float a = (c0 - from) / d;
+    float b = (c1 - from) / d;
+    if (a > b) std::swap(a, b);
+    lo = std::max(0.0f, a);
+    hi = std::min(1.0f, b);
+}
+
+/// A point along an edge: the ends exactly (uncut sides keep the quad's own coordinates).
+float Along(float from, float to, float s) {
+    if (s <= 0.0f) return from;
+    if (s >= 1.0f) return to;
+    return from + (to - from) * s;
+}
+
+}  // namespace
+
+bool TrimQuad(const QuadTrimInput& in, QuadPieces& out) {
+    out.count = 0;
+    const Vertex* q = in.quad;
+    if (!q) return false;
+    // Axis-aligned in place and in texture, one colour, not flat.
+    const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x &&
+                         q[0].v == q[1].v && q[2].v == q[3].v && q[0].u == q[2].u && q[1].u == q[3].u;
+    const bool oneColour = q[0].rgba == q[1].rgba && q[0].rgba == q[2].rgba && q[0].rgba == q[3].rgba;
+    if (!aligned || !oneColour || q[0].x == q[1].x || q[0].y == q[2].y || q[0].u == q[1].u || q[0].v == q[2].v) {
+        return false;
+    }
+    const float x0 = q[0].x, x1 = q[1].x, y0 = q[0].y, y1 = q[2].y;
+    const float u0 = q[0].u, u1 = q[1].u, v0 = q[0].v, v1 = q[2].v;
+
+    float s0 = 0, s1 = 0, t0 = 0, t1 = 0;
+    if (in.visible.Empty()) return true;
+    EdgeSpan(in.visible.u0, in.visible.u1, u0, u1, s0, s1);
+    EdgeSpan(in.visible.v0, in.visible.v1, v0, v1, t0, t1);
+    if (!(s1 > s0) || !(t1 > t0)) return true;  // nothing shows
+
+    auto add = [&](float sa, float sb, float ta, float tb, bool opaque) {
+        Vertex* p = out.quads[out.count];
+        const float xa = Along(x0, x1, sa), xb = Along(x0, x1, sb);
+        const float ua = Along(u0, u1, sa), ub = Along(u0, u1, sb);
+        const float ya = Along(y0, y1, ta), yb = Along(y0, y1, tb);
+        const float va = Along(v0, v1, ta), vb = Along(v0, v1, tb);
+        p[0] = {xa, ya, ua, va, q[0].rgba};
+        p[1] = {xb, ya, ub, va, q[0].rgba};
+        p[2] = {xa, yb, ua, vb, q[0].rgba};
+        p[3] = {xb, yb, ub, vb, q[0].rgba};
+        out.opaque[out.count] = opaque;
+        ++out.count;
+    };
+
+    if (in.splitSolid && !in.solid.Empty()) {
+        float ss0 = 0, ss1 = 0, st0 = 0, st1 = 0;
+        EdgeSpan(in.solid.u0, in.solid.u1, u0, u1, ss0, ss1);
+        EdgeSpan(in.solid.v0, in.solid.v1, v0, v1, st0, st1);
+        ss0 = std::max(ss0, s0);
+        ss1 = std::min(ss1, s1);
+        st0 = std::max(st0, t0);
+        st1 = std::min(st1, t1);
+        const float wide = (ss1 - ss0) * std::fabs(x1 - x0) * in.pixelsPerUnitX;
+        const float high = (st1 - st0) * std::fabs(y1 - y0) * in.pixelsPerUnitY;
+        if (wide >= kMinSolidPixels && high >= kMinSolidPixels) {
+            if (st0 > t0) add(s0, s1, t0, st0, false);
+            if (ss0 > s0) add(s0, ss0, st0, st1, false);
+            add(ss0, ss1, st0, st1, true);
+            if (ss1 < s1) add(ss1, s1, st0, st1, false);
+            if (st1 < t1) add(s0, s1, st1, t1, false);
+            return true;
+        }
+    }
+    add(s0, s1, t0, t1, false);
+    return true;
+}
+
+}  // namespace engine
