@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Color.h"
+#include "engine/platform/sdl/GlWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/support/EngineFixture.h"
@@ -81,6 +82,30 @@ protected:
     std::vector<uint8_t> pixels_;
     int width_ = 0;
     int height_ = 0;
+};
+
+/// A square 600x600 window run (the offscreen driver when no display is chosen): the frame
+/// draws into the window, as a player's does.
+class WindowRenderTest : public RenderTest {
+protected:
+    bool OpenWindowRun() {
+        engine::WindowOptions options;
+        options.width = 600;
+        options.height = 600;
+        options.preferOffscreenDriver = true;
+        if (!window_.Open(options, why_)) return false;
+        engine::EngineConfig config;
+        config.headless = false;
+        config.width = 600;
+        config.height = 600;
+        Restart(config);
+        return true;
+    }
+    void TearDown() override {
+        RenderTest::TearDown();  // the engine lets go of the window's GL objects first
+        window_.Close();
+    }
+    engine::GlWindow window_;
 };
 
 }  // namespace render_tests

@@ -2,36 +2,13 @@
 // the frame, its letterbox bars and its passes must look as they do offscreen.
 #include <gtest/gtest.h>
 
-#include "engine/platform/sdl/GlWindow.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace {
 
 using engine::Color;
-using render_tests::RenderTest;
 
-class RenderWindow : public RenderTest {
-protected:
-    /// A square window run (the offscreen driver when no display is chosen).
-    bool OpenWindowRun() {
-        engine::WindowOptions options;
-        options.width = 600;
-        options.height = 600;
-        options.preferOffscreenDriver = true;
-        if (!window_.Open(options, why_)) return false;
-        engine::EngineConfig config;
-        config.headless = false;
-        config.width = 600;
-        config.height = 600;
-        Restart(config);
-        return true;
-    }
-    void TearDown() override {
-        RenderTest::TearDown();  // the engine lets go of the window's GL objects first
-        window_.Close();
-    }
-    engine::GlWindow window_;
-};
+using RenderWindow = render_tests::WindowRenderTest;
 
 TEST_F(RenderWindow, FramesMatchWithAndWithoutPasses) {
     if (!OpenWindowRun()) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
