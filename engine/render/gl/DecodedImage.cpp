@@ -88,20 +88,23 @@ bool DecodedImage::FromSurface(const SDL_Surface* surface, bool mipmaps, Decoded
     }
     out.opaque = opaque;
     out.coverage = AlphaCoverage::Measure(px.data(), w, h);
-    if (mipmaps) {
-        int lw = w;
-        int lh = h;
-        while (lw > 1 || lh > 1) {
-            std::vector<uint8_t> next;
-            int nw = 0;
-            int nh = 0;
-            HalfSize(out.levels.back(), lw, lh, next, nw, nh);
-            out.levels.push_back(std::move(next));
-            lw = nw;
-            lh = nh;
-        }
-    }
+    if (mipmaps) AddLevels(out);
     return true;
+}
+
+void DecodedImage::AddLevels(DecodedImage& image) {
+    image.levels.resize(1);
+    int lw = image.width;
+    int lh = image.height;
+    while (lw > 1 || lh > 1) {
+        std::vector<uint8_t> next;
+        int nw = 0;
+        int nh = 0;
+        HalfSize(image.levels.back(), lw, lh, next, nw, nh);
+        image.levels.push_back(std::move(next));
+        lw = nw;
+        lh = nh;
+    }
 }
 
 bool DecodedImage::FromFile(const std::string& path, bool mipmaps, DecodedImage& out, std::string& error) {
@@ -110,10 +113,15 @@ bool DecodedImage::FromFile(const std::string& path, bool mipmaps, DecodedImage&
         error = std::string("cannot read ") + path + ": " + IMG_GetError();
         return false;
     }
-    const bool ok = FromSurface(s, mipmaps, out);
+    // The file's own pixels go before the smaller levels are made.
+    const bool ok = FromSurface(s, false, out);
     SDL_FreeSurface(s);
-    if (!ok) error = "cannot convert " + path;
-    return ok;
+    if (!ok) {
+        error = "cannot convert " + path;
+        return false;
+    }
+    if (mipmaps) AddLevels(out);
+    return true;
 }
 
 }  // namespace engine

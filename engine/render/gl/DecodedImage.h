@@ -25,6 +25,8 @@ struct DecodedImage {
     static bool FromSurface(const SDL_Surface* surface, bool mipmaps, DecodedImage& out);
     /// Reads a PNG file; false with the reason.
     static bool FromFile(const std::string& path, bool mipmaps, DecodedImage& out, std::string& error);
+    /// Makes the smaller levels from level 0 (dropping any it had).
+    static void AddLevels(DecodedImage& image);
 };
 
 }  // namespace engine

@@ -214,7 +214,7 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
         // A shader's own textures on a quad are sampled at scales unknown here: the 2x
         // picture with its levels, as every sprite was before the 1x set.
         BindTexture(s.unit,
-                    t.sharperWhenLarger                       ? textures_.Sharpen(t)
+                    t.sharperWhenLarger                       ? textures_.Sharpen(t, true)
                     : t.mipsWhenSmaller && !t.mipmapped ? textures_.AddMipLevels(t)
                                                               : t,
                     false);

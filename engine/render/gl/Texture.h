@@ -42,8 +42,16 @@ struct Texture {
     /// Uploads a decoded picture (all its levels) as a new texture, or into `out`'s texture
     /// when it has one (its size may change).
     static bool Upload(const DecodedImage& image, Texture& out);
+    /// The same, freeing each decoded level once the driver has its copy.
+    static bool Upload(DecodedImage&& image, Texture& out);
+    /// Drops the texture's texels (it becomes a clear 1x1 picture under the same name), so
+    /// that its storage is free before a new picture for it is decoded.
+    static void Shrink(Texture& t);
     /// Deletes the GL texture (the context is current).
     static void Destroy(Texture& t);
+
+private:
+    static bool Upload(DecodedImage& image, Texture& out, bool consume);
 };
 
 }  // namespace engine

@@ -114,7 +114,7 @@ const Texture& TextureCache::Add(std::string_view name) {
                                : DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, image, error);
         if (!ok) {
             Log::Error("render: sprite \"" + std::string(name) + "\": " + error);
-        } else if (!Texture::Upload(image, t)) {
+        } else if (!Texture::Upload(std::move(image), t)) {
             Log::Error("render: sprite \"" + std::string(name) + "\": cannot upload");
         }
     }
@@ -126,24 +126,41 @@ const Texture& TextureCache::Add(std::string_view name) {
     return sprites_.emplace(std::string(name), Slot{t, epoch_}).first->second.texture;
 }
 
-const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redecode(texture, false); }
+const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redecode(texture, false, true); }
 
-const Texture& TextureCache::Sharpen(const Texture& texture) { return Redecode(texture, true); }
+const Texture& TextureCache::Sharpen(const Texture& texture, bool levels) { return Redecode(texture, true, levels); }
 
-const Texture& TextureCache::Redecode(const Texture& texture, bool full) {
+const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool levels) {
     for (auto& [name, slot] : sprites_) {
         Texture& t = slot.texture;
         if (t.id != texture.id) continue;
-        if (full ? !t.sharperWhenLarger : !t.mipsWhenSmaller) return t;
-        // One try each, whatever comes of it; the 2x picture comes with its levels.
+        if (sharpen ? !t.sharperWhenLarger : !t.mipsWhenSmaller) return t;
+        // One try each, whatever comes of it.
         t.mipsWhenSmaller = false;
-        if (full) t.sharperWhenLarger = false;
+        if (sharpen) {
+            // A picture drawn smaller before it was drawn larger (one that zooms) will be again.
+            levels = levels || t.mipmapped;
+            t.sharperWhenLarger = false;
+            slot.sharp = true;
+            // The 2x picture drawn larger than its 1x texels needs its levels only once drawn smaller.
+            t.mipsWhenSmaller = !levels;
+        }
+        // The texels it has go first, so that they and the new picture are never held together.
+        // The texture keeps its name: a batch waiting to be drawn may hold it.
+        Texture::Shrink(t);
         DecodedImage image;
         std::string error;
-        const std::string path = full ? SpriteCatalog::PngPath(name) : SpriteCatalog::TexturePath(name);
-        if (!DecodedImage::FromFile(path, true, image, error)) {
-            Log::Error("render: sprite \"" + name + "\": " + error);
-        } else if (!Texture::Upload(image, t)) {
+        const std::string path = slot.sharp ? SpriteCatalog::PngPath(name) : SpriteCatalog::TexturePath(name);
+        bool ok = DecodedImage::FromFile(path, levels, image, error);
+        if (!ok) Log::Error("render: sprite \"" + name + "\": " + error);
+        if (!ok) {
+            // Back to the 1x picture alone (its texels went above).
+            t.mipsWhenSmaller = slot.sharp;
+            slot.sharp = false;
+            ok = DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, image, error);
+            if (!ok) Log::Error("render: sprite \"" + name + "\": " + error);
+        }
+        if (ok && !Texture::Upload(std::move(image), t)) {
             Log::Error("render: sprite \"" + name + "\": cannot upload " + path);
         }
         return t;

@@ -25,9 +25,12 @@ public:
     /// A sprite's texture with its smaller levels added (decoded again, at once), the first
     /// time it is drawn smaller than its size; returns the texture to draw with.
     const Texture& AddMipLevels(const Texture& texture);
-    /// A sprite's texture from the 2x picture (with its smaller levels) in place of the 1x
-    /// one, the first time it is drawn larger than the 1x picture can show.
-    const Texture& Sharpen(const Texture& texture);
+    /// A sprite's texture from the 2x picture in place of the 1x one, the first time it is
+    /// drawn larger than the 1x picture can show. Without `levels` the 2x picture is uploaded
+    /// alone and gets its smaller levels if it is ever drawn smaller (AddMipLevels), as a 1x
+    /// picture does; a shader's own textures, sampled at scales unknown, ask for them at once.
+    /// The 1x texture's storage goes before the 2x picture is decoded.
+    const Texture& Sharpen(const Texture& texture, bool levels = false);
     const Texture& White() const { return white_; }
     const Texture& Transparent() const { return transparent_; }
     const Texture& Missing() const { return missing_; }
@@ -44,12 +47,13 @@ public:
 
 private:
     const Texture& Add(std::string_view name);
-    const Texture& Redecode(const Texture& texture, bool full);
+    const Texture& Redecode(const Texture& texture, bool sharpen, bool levels);
     std::vector<std::string> ready_;
     static Texture Solid(const unsigned char* rgba, int w, int h);
     struct Slot {
         Texture texture;
         uint64_t used = 0;  // the scene epoch it was last looked up in
+        bool sharp = false;  // holds the 2x picture
     };
     std::map<std::string, Slot, std::less<>> sprites_;
     std::vector<std::string> named_;

@@ -2,6 +2,9 @@
 // the same frame), and a scene's pictures go once another scene is shown.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/gl/DecodedImage.h"
@@ -65,6 +68,43 @@ TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
     Frames(3);
     DRAW_OR_SKIP();
     EXPECT_EQ(engine::Texture::BytesInUse(), first) << "a picture dropped comes back when drawn again";
+}
+
+TEST_F(RenderSceneTextures, APictureDrawnLargerTakesTheTwoXPictureWithLevelsOnlyIfItWasDrawnSmaller) {
+    engine::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.preferOffscreenDriver = true;
+    if (!window_.Open(options, why_)) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
+    engine::EngineConfig config;
+    config.headless = false;
+    auto scene = [](const std::string& scale) {
+        return R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+                  {"name": "Picture", "scale": [)" +
+               scale + ", " + scale + R"(, 1], "components": [{"type": "Sprite", "sprite": "Startup/background"}]})";
+    };
+    // The 1x picture fills the view at scale 1; at scale 2 each of its texels covers 2 view pixels.
+    const size_t twoX = 1080u * 1920u * 4u;
+    struct Case {
+        std::vector<std::string> scales;  // one scene each, in turn
+        bool levels;
+    };
+    for (const Case& c : {Case{{"1", "2"}, false}, Case{{"0.25", "2"}, true}}) {
+        SCOPED_TRACE(c.scales.front());
+        Restart(config);
+        for (const std::string& scale : c.scales) {
+            ASSERT_TRUE(Load(scene(scale)));
+            Frames(3);
+            DRAW_OR_SKIP();
+        }
+        const size_t held = engine::Texture::BytesInUse();
+        EXPECT_GE(held, twoX);
+        if (c.levels) {
+            EXPECT_GT(held, twoX + twoX / 4) << "a picture drawn smaller before lost its levels";
+        } else {
+            EXPECT_LT(held, twoX + twoX / 4) << "the 2x picture was given levels it does not need";
+        }
+    }
 }
 
 }  // namespace
