@@ -4,11 +4,17 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/core/SpriteNames.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
 
 namespace {
+
+// Interface images check their sprites as sprite fields do. They are not noted for early
+// decoding: hidden panels' pictures would all be uploaded at load (about 10 MB more in a
+// game scene), where today they are read when first drawn.
+[[maybe_unused]] const bool kSpriteNamesInstalled = (SpriteNames::Install(&SpriteCatalog::Problem), true);
 
 struct Entry {
     bool found = false;

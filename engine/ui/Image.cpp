@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "engine/core/SpriteNames.h"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Image, "Image");
 
 namespace {
 void CheckImage(const Image& img, ValidationReport& r) {
+    if (!img.sprite.empty()) {
+        const std::string problem = SpriteNames::Problem(img.sprite);
+        if (!problem.empty()) r.Fail("sprite", problem);
+    }
     if (!(img.FillAmount() >= 0.0f && img.FillAmount() <= 1.0f)) r.Fail("fillAmount", "must be within 0 to 1");
     const int origins = img.fillMethod == FillMethod::Horizontal || img.fillMethod == FillMethod::Vertical ? 2 : 4;
     if (img.fillOrigin < 0 || img.fillOrigin >= origins) {

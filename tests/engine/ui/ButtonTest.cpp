@@ -51,7 +51,7 @@ std::string ButtonScene(const std::string& onClick, const std::string& extra = "
       {"name": "UI", "components": [{"type": "Canvas"}], "children": [
         {"name": "Play", "components": [
             {"type": "Placement", "sizeDelta": [200, 100], "anchoredPosition": [0, -200]},
-            {"type": "Image", "sprite": "UI/HUD/play"},
+            {"type": "Image", "sprite": "UI/HUD/playButton"},
             {"type": "Button", "onClick": [)" +
            onClick + "]" + extra + R"(}],
           "children": [ {"name": "Label", "components": [

@@ -36,6 +36,8 @@ TEST_F(UIGraphicTest, BadImageAndLabelValuesRefuseTheScene) {
         {R"({"type": "Image", "fillMethod": "Horizontal", "fillOrigin": 2})", "Image.fillOrigin: must be 0 to 1 for this fill method"},
         {R"({"type": "Image", "fillMethod": "Radial90", "fillOrigin": 4})", "Image.fillOrigin: must be 0 to 3 for this fill method"},
         {R"({"type": "Image", "fillMethod": "Spiral"})", "Image.fillMethod: unknown value \"Spiral\""},
+        {R"({"type": "Image", "sprite": "UI/HUD/nothing"})", "Image.sprite: no sprite \"UI/HUD/nothing\""},
+        {R"({"type": "Image", "sprite": "../secrets"})", "Image.sprite: \"../secrets\" is not a sprite name"},
         {R"({"type": "Text", "fontSize": 0})", "Text.fontSize: must be above 0"},
         {R"({"type": "Text", "alignment": "Centre"})", "Text.alignment: unknown value \"Centre\""},
     };
@@ -47,10 +49,10 @@ TEST_F(UIGraphicTest, BadImageAndLabelValuesRefuseTheScene) {
         EXPECT_TRUE(Logged(std::string("scenes/ui.json: UI/G: ") + c.message)) << c.component;
     }
     ASSERT_TRUE(Load(R"({"name": "UI", "components": [{"type": "Canvas"}], "children": [
-        {"name": "G", "components": [{"type": "Image", "sprite": "UI/HUD/fuel", "fillMethod": "Vertical",
+        {"name": "G", "components": [{"type": "Image", "sprite": "UI/HUD/fuelBarFill", "fillMethod": "Vertical",
           "fillOrigin": 1, "fillAmount": 0.4, "color": [1, 0, 0, 0.5]}]}]})"));
     auto* image = Find("UI/G")->FindComponent<engine::Image>();
-    EXPECT_EQ(image->sprite, "UI/HUD/fuel");
+    EXPECT_EQ(image->sprite, "UI/HUD/fuelBarFill");
     EXPECT_EQ(image->fillOrigin, engine::Image::Top);
     EXPECT_FLOAT_EQ(image->FillAmount(), 0.4f);
     EXPECT_EQ(image->color, (engine::Color{1, 0, 0, 0.5f}));

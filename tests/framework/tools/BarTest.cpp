@@ -34,7 +34,7 @@ protected:
     bool Load(const std::string& barComponent) {
         std::ofstream(dir_ + "/scenes/bar.json") << R"({"objects": [ {"name": "Bar", "components": [)" + barComponent +
                                                          R"(], "children": [
-            {"name": "Back", "components": [{"type": "Image", "sprite": "UI/HUD/old"}]},
+            {"name": "Back", "components": [{"type": "Image", "sprite": "UI/HUD/fuelBarFrame"}]},
             {"name": "Fill", "components": [{"type": "Image"}]} ]} ]})";
         return World().ActivateSceneNow("bar");
     }
@@ -53,7 +53,7 @@ TEST_F(BarTest, ToolsBarFillsVerticallyAndClamps) {
     EXPECT_TRUE(fill->preserveAspect);
     EXPECT_TRUE(Image("Bar/Back")->preserveAspect);
     // An empty sprite field leaves the image's own sprite.
-    EXPECT_EQ(bar->BaseBarSprite(), "UI/HUD/old");
+    EXPECT_EQ(bar->BaseBarSprite(), "UI/HUD/fuelBarFrame");
     EXPECT_EQ(bar->FullBarSprite(), "UI/HUD/fuelBarFill");
     for (const auto& [written, read] : {std::pair{-0.5f, 0.0f}, {1.7f, 1.0f}, {0.25f, 0.25f}, {1.0f, 1.0f}}) {
         bar->SetFillAmount(written);
