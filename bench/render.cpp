@@ -35,6 +35,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
 
+#include "PeakMemory.h"
+
 extern char** environ;
 
 namespace {
@@ -125,17 +127,6 @@ std::string Runner() {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return (self.parent_path().parent_path() / "testbed" / "tarvelo_testbed").string();
-}
-
-/// The child's own peak resident memory in KB, from /proc (0 once it has gone). Its
-/// rusage would not do: a child started by vfork counts its parent's peak too.
-long PeakKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return 0;
 }
 
 /// What one run of the runner on the bench scene showed.

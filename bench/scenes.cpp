@@ -33,6 +33,8 @@
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/scene/SceneLoader.h"
 
+#include "PeakMemory.h"
+
 extern char** environ;
 
 namespace {
@@ -88,15 +90,6 @@ std::string Self() {
 std::string Game() {
     if (const char* env = std::getenv("TARVELO_BIN")) return env;
     return (std::filesystem::path(Self()).parent_path().parent_path() / "app" / "tarvelo").string();
-}
-
-long PeakKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return 0;
 }
 
 struct Run {
