@@ -37,9 +37,9 @@ void Stats::RecordRender(double seconds, double waited) {
 }
 
 void Stats::PrintRender(double textureMbInUse, double textureMbPeak, int drawCalls, int quads) const {
-    std::printf("stats: render per frame (%llu drawn): median %.2f ms, p99 %.2f ms, max %.2f ms; waiting for the GPU: median %.2f ms, p99 %.2f ms\n",
+    std::printf("stats: render per frame (%llu drawn): median %.2f ms, p99 %.2f ms, max %.2f ms, mean %.2f ms; waiting for the GPU: median %.2f ms, p99 %.2f ms\n",
                 static_cast<unsigned long long>(render_.Count()), render_.Quantile(0.5) * 1e3, render_.Quantile(0.99) * 1e3,
-                render_.Max() * 1e3, waited_.Quantile(0.5) * 1e3, waited_.Quantile(0.99) * 1e3);
+                render_.Max() * 1e3, render_.Mean() * 1e3, waited_.Quantile(0.5) * 1e3, waited_.Quantile(0.99) * 1e3);
     std::printf("stats: last frame drawn: %d draw calls, %d quads\n", drawCalls, quads);
     std::printf("stats: texture memory: in use %.1f MB, peak %.1f MB\n", textureMbInUse, textureMbPeak);
 }
@@ -48,8 +48,8 @@ void Stats::Print() const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("stats: frames %llu\n", static_cast<unsigned long long>(frames_));
-    std::printf("stats: simulation per frame: median %.1f us, p99 %.1f us, max %.1f us\n", times_.Quantile(0.5) * 1e6,
-                times_.Quantile(0.99) * 1e6, times_.Max() * 1e6);
+    std::printf("stats: simulation per frame: median %.1f us, p99 %.1f us, max %.1f us, mean %.1f us\n",
+                times_.Quantile(0.5) * 1e6, times_.Quantile(0.99) * 1e6, times_.Max() * 1e6, times_.Mean() * 1e6);
     std::printf("stats: heap allocations per frame in steady play (after frame %lld): mean %.3f, max %llu, frames with any %llu of %llu\n",
                 static_cast<long long>(warmupFrames_),
                 steadyFrames_ ? static_cast<double>(steadyAllocations_) / static_cast<double>(steadyFrames_) : 0.0,

@@ -18,6 +18,7 @@ void TimeHistogram::Add(double seconds) {
     ++counts_[static_cast<size_t>(BucketOf(seconds))];
     if (count_ == 0 || seconds < min_) min_ = seconds;
     if (count_ == 0 || seconds > max_) max_ = seconds;
+    sum_ += seconds;
     ++count_;
 }
 

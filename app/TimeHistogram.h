@@ -21,6 +21,9 @@ public:
     double Quantile(double q) const;
     double Max() const { return count_ ? max_ : 0.0; }
     double Min() const { return count_ ? min_ : 0.0; }
+    /// The exact mean of the values added (0 when empty): where frames alternate between short
+    /// and long, the median shows only one kind, the mean what a frame costs on average.
+    double Mean() const { return count_ ? sum_ / static_cast<double>(count_) : 0.0; }
     /// The bucket a value falls into (0 .. kBuckets - 1).
     static int BucketOf(double seconds);
 
@@ -29,4 +32,5 @@ private:
     uint64_t count_ = 0;
     double min_ = 0.0;
     double max_ = 0.0;
+    double sum_ = 0.0;
 };

@@ -48,6 +48,9 @@ TEST(TimeHistogramTest, MedianAndP99WithinABucketOfTheExactOnesAndTheMaxExact) {
         ExpectWithinABucket(h.Quantile(0.99), SortedQuantile(c.values, 0.99), c.name);
         EXPECT_EQ(h.Max(), *std::max_element(c.values.begin(), c.values.end())) << c.name;
         EXPECT_EQ(h.Min(), *std::min_element(c.values.begin(), c.values.end())) << c.name;
+        double sum = 0.0;
+        for (double x : c.values) sum += x;
+        EXPECT_NEAR(h.Mean(), sum / static_cast<double>(c.values.size()), 1e-12) << c.name;
     }
 }
 
@@ -55,6 +58,7 @@ TEST(TimeHistogramTest, ValuesOutsideTheRangeAndAnEmptyHistogram) {
     TimeHistogram empty;
     EXPECT_EQ(empty.Quantile(0.5), 0.0);
     EXPECT_EQ(empty.Max(), 0.0);
+    EXPECT_EQ(empty.Mean(), 0.0);
 
     // Below 0.1 us and above 1 s land in the end buckets; the quantiles stay within the values seen.
     TimeHistogram h;
@@ -67,6 +71,7 @@ TEST(TimeHistogramTest, ValuesOutsideTheRangeAndAnEmptyHistogram) {
     EXPECT_LE(h.Quantile(0.4), TimeHistogram::kLowest * TimeHistogram::kRatio);
     EXPECT_EQ(h.Quantile(0.99), 5.0);
     EXPECT_EQ(h.Max(), 5.0);
+    EXPECT_DOUBLE_EQ(h.Mean(), (10 * 1e-9 + 10 * 5.0) / 20.0);  // the NaN left out
     EXPECT_EQ(TimeHistogram::BucketOf(0.0), 0);
     EXPECT_EQ(TimeHistogram::BucketOf(1e9), TimeHistogram::kBuckets - 1);
     EXPECT_LT(TimeHistogram::BucketOf(0.999), TimeHistogram::kBuckets - 1);
