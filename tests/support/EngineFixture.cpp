@@ -91,4 +91,29 @@ std::string TempDir(const std::string& name) {
     return dir.string();
 }
 
+std::vector<long> FramesOf(const std::string& text, const std::string& what) {
+    std::vector<long> frames;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        if (space == std::string::npos || line.find(what, space) == std::string::npos) continue;
+        frames.push_back(std::stol(line.substr(0, space)));
+    }
+    return frames;
+}
+
+std::vector<long> FramesExactly(const std::string& text, const std::string& what) {
+    std::vector<long> frames;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, std::string::npos, what) == 0) {
+            frames.push_back(std::stol(line.substr(0, space)));
+        }
+    }
+    return frames;
+}
+
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/data/Log.h"
@@ -41,5 +42,9 @@ int RunTestbed(const std::string& args, std::string& output, const std::string& 
 std::string ReadText(const std::string& path);
 /// A fresh temporary folder for one test.
 std::string TempDir(const std::string& name);
+/// The frame numbers of the log or trace lines ("FRAME text") whose text contains `what`.
+std::vector<long> FramesOf(const std::string& text, const std::string& what);
+/// The frame numbers of the lines whose text (after the frame number) is exactly `what`.
+std::vector<long> FramesExactly(const std::string& text, const std::string& what);
 
 }  // namespace testing_support

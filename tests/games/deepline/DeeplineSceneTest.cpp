@@ -13,35 +13,11 @@
 namespace deepline_test {
 namespace {
 
+using testing_support::FramesOf;
+using testing_support::FramesExactly;
 using testing_support::ReadText;
 using testing_support::RunGame;
 using testing_support::TempDir;
-
-std::vector<long> FramesOf(const std::string& text, const std::string& what) {
-    std::vector<long> frames;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.find(what, space) == std::string::npos) continue;
-        frames.push_back(std::stol(line.substr(0, space)));
-    }
-    return frames;
-}
-
-/// The frames of the lines whose text (after the frame number) is exactly `what`.
-std::vector<long> FramesExactly(const std::string& text, const std::string& what) {
-    std::vector<long> frames;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos && line.compare(space + 1, std::string::npos, what) == 0) {
-            frames.push_back(std::stol(line.substr(0, space)));
-        }
-    }
-    return frames;
-}
 
 struct DiveRun {
     std::string log, trace;

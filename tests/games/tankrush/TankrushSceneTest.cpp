@@ -15,22 +15,10 @@
 namespace tankrush_test {
 namespace {
 
+using testing_support::FramesOf;
 using testing_support::ReadText;
 using testing_support::RunGame;
 using testing_support::TempDir;
-
-/// The frame numbers of the log or trace lines whose text contains `what`.
-std::vector<long> FramesOf(const std::string& text, const std::string& what) {
-    std::vector<long> frames;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.find(what, space) == std::string::npos) continue;
-        frames.push_back(std::stol(line.substr(0, space)));
-    }
-    return frames;
-}
 
 /// A player: closes the tutorial, taps the left lane's first slot while the first enemies come,
 /// then lets them drain the truck and leaves from the game-over panel.

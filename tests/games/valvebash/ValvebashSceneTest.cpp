@@ -15,22 +15,10 @@
 namespace valvebash_test {
 namespace {
 
+using testing_support::FramesOf;
 using testing_support::ReadText;
 using testing_support::RunGame;
 using testing_support::TempDir;
-
-/// The lines of a log or trace whose text (after the frame number) contains `what`, as frame numbers.
-std::vector<long> FramesOf(const std::string& text, const std::string& what) {
-    std::vector<long> frames;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.find(what, space) == std::string::npos) continue;
-        frames.push_back(std::stol(line.substr(0, space)));
-    }
-    return frames;
-}
 
 /// A player: closes the tutorial, taps the six spots in turn while the first thieves come, lets
 /// the next ones through, holds the first breach until it is repaired, then lets the fuel run out

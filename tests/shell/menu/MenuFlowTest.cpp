@@ -13,22 +13,10 @@
 namespace menu_test {
 namespace {
 
+using testing_support::FramesOf;
 using testing_support::ReadText;
 using testing_support::RunGame;
 using testing_support::TempDir;
-
-/// Frame numbers of the lines whose text (after the frame) contains `what`.
-std::vector<long> FramesOf(const std::string& text, const std::string& what) {
-    std::vector<long> frames;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.find(what, space) == std::string::npos) continue;
-        frames.push_back(std::stol(line.substr(0, space)));
-    }
-    return frames;
-}
 
 /// The scene activations in order.
 std::string Scenes(const std::string& trace) {
