@@ -40,30 +40,35 @@ inline const engine::AudioClip* Clip(std::string_view name) {
     return c;
 }
 
+inline engine::AudioSource* Channel(engine::Object& root, const char* name) {
+    engine::Object* o = engine::World::Current().CreateObject(name, &root);
+    auto* s = o->AttachComponent<engine::AudioSource>();
+    s->channel = name;
+    return s;
+}
+
+/// A manager with full lists, in enumeration order, on a new root object of `world`, its four
+/// channels ("ambient", "music", "sfx", "ui") on children of it.
+inline Kestro::Sound::SoundManager* MakeSoundManager(engine::World& world, const std::string& name = "SoundManager") {
+    engine::Object* root = world.CreateObject(name);
+    root->Switch(false);
+    auto* m = root->AttachComponent<Kestro::Sound::SoundManager>();
+    m->ambient = ClipsOf<SoundEnumAmbient>();
+    m->music = ClipsOf<SoundEnumMusic>();
+    m->sFX = ClipsOf<SoundEnumSFX>();
+    m->uI = ClipsOf<SoundEnumUI>();
+    m->ambientSource = Channel(*root, "ambient");
+    m->musicSource = Channel(*root, "music");
+    m->sFXSource = Channel(*root, "sfx");
+    m->uISource = Channel(*root, "ui");
+    root->Switch(true);
+    return m;
+}
+
 class SoundTest : public testing_support::EngineTest {
 protected:
     /// A manager with full lists, in enumeration order, on a new root object.
-    Kestro::Sound::SoundManager* MakeManager(const std::string& name = "SoundManager") {
-        engine::Object* root = World().CreateObject(name);
-        root->Switch(false);
-        auto* m = root->AttachComponent<Kestro::Sound::SoundManager>();
-        m->ambient = ClipsOf<SoundEnumAmbient>();
-        m->music = ClipsOf<SoundEnumMusic>();
-        m->sFX = ClipsOf<SoundEnumSFX>();
-        m->uI = ClipsOf<SoundEnumUI>();
-        m->ambientSource = Channel(*root, "ambient");
-        m->musicSource = Channel(*root, "music");
-        m->sFXSource = Channel(*root, "sfx");
-        m->uISource = Channel(*root, "ui");
-        root->Switch(true);
-        return m;
-    }
-    static engine::AudioSource* Channel(engine::Object& root, const char* name) {
-        engine::Object* o = engine::World::Current().CreateObject(name, &root);
-        auto* s = o->AttachComponent<engine::AudioSource>();
-        s->channel = name;
-        return s;
-    }
+    Kestro::Sound::SoundManager* MakeManager(const std::string& name = "SoundManager") { return MakeSoundManager(World(), name); }
     /// The sounds started since the last call, "channel clip" separated by commas.
     static std::string Sounds() {
         std::string out;

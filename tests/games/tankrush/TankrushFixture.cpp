@@ -13,6 +13,7 @@
 #include "framework/sound/SoundEnumMusic.h"
 #include "framework/sound/SoundEnumSFX.h"
 #include "framework/sound/SoundEnumUI.h"
+#include "tests/framework/sound/SoundTestSupport.h"
 
 namespace tankrush_test {
 
@@ -53,42 +54,8 @@ EnemyType* TankrushTest::Type(const std::string& name) {
     return t;
 }
 
-namespace {
-
-template <typename E>
-std::vector<const engine::AudioClip*> ClipsOf() {
-    std::vector<const engine::AudioClip*> clips;
-    for (std::string_view name : engine::EnumNames<E>::Names()) {
-        std::string error;
-        clips.push_back(engine::AudioClip::Find(name, error));
-        EXPECT_NE(clips.back(), nullptr) << error;
-    }
-    return clips;
-}
-
-engine::AudioSource* Channel(engine::Object& root, const char* name) {
-    engine::Object* o = engine::World::Current().CreateObject(name, &root);
-    auto* s = o->AttachComponent<engine::AudioSource>();
-    s->channel = name;
-    return s;
-}
-
-}  // namespace
-
 Kestro::Sound::SoundManager* TankrushTest::MakeSoundManager() {
-    engine::Object* root = World().CreateObject("SoundManager");
-    root->Switch(false);
-    auto* m = root->AttachComponent<Kestro::Sound::SoundManager>();
-    m->ambient = ClipsOf<SoundEnumAmbient>();
-    m->music = ClipsOf<SoundEnumMusic>();
-    m->sFX = ClipsOf<SoundEnumSFX>();
-    m->uI = ClipsOf<SoundEnumUI>();
-    m->ambientSource = Channel(*root, "ambient");
-    m->musicSource = Channel(*root, "music");
-    m->sFXSource = Channel(*root, "sfx");
-    m->uISource = Channel(*root, "ui");
-    root->Switch(true);
-    return m;
+    return sound_tests::MakeSoundManager(World());
 }
 
 std::vector<std::string> TankrushTest::TraceOf(std::string_view kind) {

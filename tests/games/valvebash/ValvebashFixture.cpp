@@ -6,6 +6,7 @@
 #include "framework/sound/SoundEnumMusic.h"
 #include "framework/sound/SoundEnumSFX.h"
 #include "framework/sound/SoundEnumUI.h"
+#include "tests/framework/sound/SoundTestSupport.h"
 
 namespace valvebash_test {
 
@@ -49,24 +50,6 @@ const engine::ObjectTemplate* ValvebashTest::Template(const std::string& name) {
 }
 
 namespace {
-template <typename E>
-std::vector<const engine::AudioClip*> ClipsOf() {
-    std::vector<const engine::AudioClip*> clips;
-    for (std::string_view name : engine::EnumNames<E>::Names()) {
-        std::string error;
-        clips.push_back(engine::AudioClip::Find(name, error));
-        EXPECT_NE(clips.back(), nullptr) << error;
-    }
-    return clips;
-}
-
-engine::AudioSource* Channel(engine::Object& root, const char* name) {
-    engine::Object* o = engine::World::Current().CreateObject(name, &root);
-    auto* s = o->AttachComponent<engine::AudioSource>();
-    s->channel = name;
-    return s;
-}
-
 class NoContext : public engine::LoadContext {
 public:
     engine::Object* ResolveObject(std::string_view) override { return nullptr; }
@@ -80,19 +63,7 @@ public:
 }  // namespace
 
 Kestro::Sound::SoundManager* ValvebashTest::MakeSoundManager() {
-    engine::Object* root = World().CreateObject("SoundManager");
-    root->Switch(false);
-    auto* m = root->AttachComponent<Kestro::Sound::SoundManager>();
-    m->ambient = ClipsOf<SoundEnumAmbient>();
-    m->music = ClipsOf<SoundEnumMusic>();
-    m->sFX = ClipsOf<SoundEnumSFX>();
-    m->uI = ClipsOf<SoundEnumUI>();
-    m->ambientSource = Channel(*root, "ambient");
-    m->musicSource = Channel(*root, "music");
-    m->sFXSource = Channel(*root, "sfx");
-    m->uISource = Channel(*root, "ui");
-    root->Switch(true);
-    return m;
+    return sound_tests::MakeSoundManager(World());
 }
 
 Spot* ValvebashTest::MakeSpot(const std::string& name, engine::Vec3 at) {
