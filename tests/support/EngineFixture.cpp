@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/data/KeyValueStore.h"
+#include "engine/scene/ObjectData.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
@@ -89,6 +90,24 @@ std::string TempDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+std::string SceneRefusal(engine::World& world, const std::string& text, const std::string& name, const std::string& file) {
+    std::string error;
+    std::unique_ptr<engine::SceneData> data = engine::SceneLoader::ParseScene(name, file, text, error);
+    if (!data) return error;
+    std::vector<const engine::ObjectData*> roots;
+    for (const engine::ObjectData& r : data->roots) roots.push_back(&r);
+    std::vector<std::unique_ptr<engine::Object>> built;
+    if (!engine::SceneLoader::BuildDormant(world, data->file, roots, built, error)) return error;
+    return "";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
 }
 
 std::vector<long> FramesOf(const std::string& text, const std::string& what) {

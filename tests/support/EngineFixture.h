@@ -42,6 +42,12 @@ int RunTestbed(const std::string& args, std::string& output, const std::string& 
 std::string ReadText(const std::string& path);
 /// A fresh temporary folder for one test.
 std::string TempDir(const std::string& name);
+/// Reads a scene text and builds it dormant in `world`, as a scene load does before it starts:
+/// "" when it is accepted, else the refusal; `name` and `file` are what the messages call it.
+std::string SceneRefusal(engine::World& world, const std::string& text, const std::string& name = "case",
+                         const std::string& file = "scenes/case.json");
+/// `text` with its first `from` replaced by `to` (a failed expectation when it has none).
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
 /// The frame numbers of the log or trace lines ("FRAME text") whose text contains `what`.
 std::vector<long> FramesOf(const std::string& text, const std::string& what);
 /// The frame numbers of the lines whose text (after the frame number) is exactly `what`.

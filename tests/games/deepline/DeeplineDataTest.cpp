@@ -17,6 +17,8 @@
 namespace deepline_test {
 namespace {
 
+using testing_support::Replaced;
+
 class DeeplineDataTest : public testing_support::EngineTest {
 protected:
     void TearDown() override {
@@ -24,22 +26,7 @@ protected:
         EngineTest::TearDown();
     }
     /// Loads a scene text; "" when it is accepted, else the refusal.
-    std::string Refusal(const std::string& text) {
-        std::string error;
-        std::unique_ptr<engine::SceneData> data = engine::SceneLoader::ParseScene("Deepline", "scenes/Deepline.json", text, error);
-        if (!data) return error;
-        std::vector<const engine::ObjectData*> roots;
-        for (const engine::ObjectData& r : data->roots) roots.push_back(&r);
-        std::vector<std::unique_ptr<engine::Object>> built;
-        if (!engine::SceneLoader::BuildDormant(World(), data->file, roots, built, error)) return error;
-        return "";
-    }
-    static std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-        return text;
-    }
+    std::string Refusal(const std::string& text) { return testing_support::SceneRefusal(World(), text, "Deepline", "scenes/Deepline.json"); }
 };
 
 TEST_F(DeeplineDataTest, TheSceneIsAcceptedAndWhatTheDiveNeedsIsRefusedWhenMissing) {

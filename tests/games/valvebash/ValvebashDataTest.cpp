@@ -17,25 +17,12 @@
 namespace valvebash_test {
 namespace {
 
+using testing_support::Replaced;
+
 class ValvebashDataTest : public ValvebashTest {
 protected:
     /// Loads a scene text; "" when it is accepted, else the refusal.
-    std::string Refusal(const std::string& text) {
-        std::string error;
-        std::unique_ptr<engine::SceneData> data = engine::SceneLoader::ParseScene("case", "scenes/case.json", text, error);
-        if (!data) return error;
-        std::vector<const engine::ObjectData*> roots;
-        for (const engine::ObjectData& r : data->roots) roots.push_back(&r);
-        std::vector<std::unique_ptr<engine::Object>> built;
-        if (!engine::SceneLoader::BuildDormant(World(), data->file, roots, built, error)) return error;
-        return "";
-    }
-    static std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-        return text;
-    }
+    std::string Refusal(const std::string& text) { return testing_support::SceneRefusal(World(), text); }
 };
 
 const std::string kThief = R"({"objects": [{"name": "Thief", "tag": "Enemy", "components": [
