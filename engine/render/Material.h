@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Registry.h"
@@ -12,6 +14,8 @@
 #include "engine/render/SpriteName.h"
 
 namespace engine {
+
+class CpuTexture;
 
 /// How a material's pixels combine with what is under them.
 enum class BlendMode : uint8_t { Alpha, Additive, Opaque };
@@ -38,6 +42,10 @@ public:
     MaterialFloats floats;
     MaterialTextures textures;
     BlendMode blend = BlendMode::Alpha;
+    /// Textures filled on the CPU by their owner (an effect's lookup table), by uniform name;
+    /// they win over `textures` of the same name. Not scene data: the owner must outlive the
+    /// frames drawn with the material.
+    std::vector<std::pair<std::string, const CpuTexture*>> cpuTextures;
 
     /// A material of that shader made in code; nullptr with the reason when the shader is missing.
     static std::unique_ptr<Material> ForShader(std::string_view shaderName, std::string& error);
@@ -51,6 +59,9 @@ public:
     /// changes) when the sprite does not exist; the reason is logged.
     bool SetTexture(std::string_view name, const SpriteName& sprite);
     const SpriteName* GetTexture(std::string_view name) const { return textures.Get(name); }
+    /// Sets a texture filled on the CPU (nullptr removes it).
+    void SetCpuTexture(std::string_view name, const CpuTexture* texture);
+    const CpuTexture* GetCpuTexture(std::string_view name) const;
     void SetColor(Color c) { color = c; }
     void SetTextureOffset(Vec2 offset) { mainTextureOffset = offset; }
 

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// A small picture its owner fills on the CPU, as often as each frame (a lookup table, a
+/// lattice of values), for a shader to sample with linear filtering and clamped edges:
+/// one byte a texel, read as the red channel. Set on a material with
+/// Material::SetCpuTexture; the renderer uploads it the first time it is drawn after a change
+/// and lets its GPU copy go once the owner's object is gone. No GL is needed to fill it.
+class CpuTexture {
+public:
+    CpuTexture();
+
+    /// Sizes it (at least 1 x 1) and returns its texels to fill, row 0 at the bottom, `width`
+    /// bytes a row; the old texels stay where the size is unchanged. Counts as a change.
+    uint8_t* Edit(int width, int height);
+    int Width() const { return state_->width; }
+    int Height() const { return state_->height; }
+    const std::vector<uint8_t>& Texels() const { return state_->texels; }
+    /// Grows with every Edit: the renderer uploads when it differs from what it has.
+    uint64_t Version() const { return state_->version; }
+
+    /// What the renderer holds on to: alive while the owner is.
+    struct State {
+        int width = 1;
+        int height = 1;
+        std::vector<uint8_t> texels = std::vector<uint8_t>(1, 0);
+        uint64_t version = 1;
+    };
+    std::weak_ptr<const State> Watch() const { return state_; }
+    const State* Key() const { return state_.get(); }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace engine
