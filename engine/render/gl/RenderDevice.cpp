@@ -210,14 +210,17 @@ const Texture& RenderDevice::Uploaded(const CpuTexture& texture) {
     Texture& t = copy->ring[copy->current];
     const int w = texture.Width();
     const int h = texture.Height();
+    const bool two = texture.Channels() == 2;
+    const GLenum format = two ? GL_RG : GL_RED;
     glActiveTexture(GL_TEXTURE0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!t.Valid() || t.width != w || t.height != h) {
+    if (!t.Valid() || t.width != w || t.height != h || copy->channels[copy->current] != texture.Channels()) {
+        copy->channels[copy->current] = texture.Channels();
         if (t.Valid()) Texture::Destroy(t);
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, texture.Texels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, two ? GL_RG8 : GL_R8, w, h, 0, format, GL_UNSIGNED_BYTE, texture.Texels().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         t = Texture{};
@@ -228,7 +231,7 @@ const Texture& RenderDevice::Uploaded(const CpuTexture& texture) {
         Texture::Track(t);
     } else {
         glBindTexture(GL_TEXTURE_2D, t.id);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, texture.Texels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, texture.Texels().data());
     }
     return t;
 }

@@ -98,6 +98,7 @@ private:
         std::weak_ptr<const CpuTexture::State> owner;
         const CpuTexture::State* key = nullptr;
         std::array<Texture, 3> ring{};
+        std::array<int, 3> channels{};
         size_t current = 0;
         uint64_t version = 0;
     };

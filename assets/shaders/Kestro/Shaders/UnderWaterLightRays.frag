@@ -8,17 +8,14 @@ precision mediump float;
 in vec2 v_uv;
 
 uniform sampler2D _MainTex;
-uniform sampler2D _Lattice;
+uniform sampler2D _Noise;       // the push at every few pixels, (push + 1) / 2 in red and green
 uniform sampler2D _RaysTable;
 uniform float _NoiseScale;
-uniform float _NoiseFrecuency;
 uniform float _PixelOffset;
-uniform highp float _LatticeAX;
-uniform highp float _LatticeAY;
-uniform highp float _LatticeBX;
-uniform highp float _LatticeBY;
-uniform highp float _LatticeTexelX;
-uniform highp float _LatticeTexelY;
+uniform highp float _NoiseFieldSX;  // where the field is fetched: uv x (sx, sy) + (ox, oy)
+uniform highp float _NoiseFieldOX;
+uniform highp float _NoiseFieldSY;
+uniform highp float _NoiseFieldOY;
 uniform float _RaysGain;       // 0.55 x brightness
 uniform highp float _RaysScaleX;
 uniform highp float _RaysScaleY;
@@ -30,13 +27,7 @@ out vec4 fragColor;
 const vec3 kLight = vec3(1.0, 0.95, 0.8);
 
 void main() {
-    highp vec2 p = vec2(v_uv.x, v_uv.y * 1.78) * (6.0 * _NoiseFrecuency);
-    highp vec4 q = p.xyxy + vec4(_LatticeAX, _LatticeAY, _LatticeBX, _LatticeBY);
-    highp vec4 i = floor(q);
-    highp vec4 f = q - i;
-    highp vec4 s = f * f * (3.0 - 2.0 * f);
-    highp vec4 at = (i + s + 0.5) * vec4(_LatticeTexelX, _LatticeTexelY, _LatticeTexelX, _LatticeTexelY);
-    vec2 push = vec2(texture(_Lattice, at.xy).r, texture(_Lattice, at.zw).r) * 2.0 - 1.0;
+    vec2 push = texture(_Noise, v_uv * vec2(_NoiseFieldSX, _NoiseFieldSY) + vec2(_NoiseFieldOX, _NoiseFieldOY)).rg * 2.0 - 1.0;
     highp float reach = _PixelOffset * _NoiseScale;
     highp vec2 uv = reach == 0.0 ? v_uv : v_uv + push * reach;  // 0: exactly the picture
     vec4 picture = texture(_MainTex, uv);
