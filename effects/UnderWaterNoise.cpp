@@ -75,8 +75,12 @@ std::array<float, 2> UnderWaterNoise::Push(float u, float v, float frequency, fl
 bool UnderWaterNoise::Fill(float frequency, float t, int width, int height, engine::CpuTexture& field) {
     const float scale = 6.0f * frequency;
     if (!std::isfinite(scale) || !std::isfinite(t)) return false;
-    const int columns = std::max(2, (std::max(1, width) + kCell - 1) / kCell + 1);
-    const int rows = std::max(2, (std::max(1, height) + kCell - 1) / kCell + 1);
+    // The straight blend between points errs by the square of their spacing in blobs: finer
+    // noise gets closer points, so that the error stays as small.
+    const float fine = std::fabs(frequency) / kFinestAtCell;
+    const int cell = fine <= 1.0f ? kCell : std::max(1, static_cast<int>(std::lround(kCell / fine)));
+    const int columns = std::max(2, (std::max(1, width) + cell - 1) / cell + 1);
+    const int rows = std::max(2, (std::max(1, height) + cell - 1) / cell + 1);
     const std::array<float, 4> o = Offsets(t);
     // Per noise: the columns' and rows' cells and weights, then the hashes of the window.
     static thread_local Axis xs[2];

@@ -11,11 +11,13 @@ namespace Kestro::Shaders {
 ///   p = (u, 1.78 v) x 6 x frequency + offset, offsets (t, 0.37 t) and (17.3 - 0.61 t, 4.1 + t),
 ///   Noise(p) = mix(mix(a, b, s.x), mix(c, d, s.x), s.y) x 2 - 1, s = smoothstep of fract(p),
 /// a..d the hashes of the lattice points around p, t = game time x speed. The noise is smooth
-/// over tens of pixels: Fill works it out at every kCell-th pixel into a field of two bytes a
-/// point, (push + 1) / 2, and the shader reads it with one filtered fetch (see Where).
+/// over tens of pixels: Fill works it out at every kCell-th pixel (closer above frequency 1.5)
+/// into a field of two bytes a point, (push + 1) / 2, and the shader reads it with one
+/// filtered fetch (see Where).
 class UnderWaterNoise {
 public:
-    static constexpr int kCell = 4;  // view pixels between the field's points
+    static constexpr int kCell = 4;  // view pixels between the field's points, up to
+    static constexpr float kFinestAtCell = 1.5f;  // this frequency (closer for finer noise)
 
     /// The lattice's hash: fract(sin(x 127.1 + y 311.7) x 43758.5453), in float as a shader
     /// does it.
@@ -26,7 +28,7 @@ public:
     static std::array<float, 2> Push(float u, float v, float frequency, float t);
 
     /// Fills the field for a view of width x height pixels at this frequency and time: a
-    /// point at every kCell pixels, the first and last on the view's edges. False (the field
+    /// point at every kCell pixels or closer, the first and last on the view's edges. False (the field
     /// untouched) when the noise is so fine that its lattice would pass kMaxCells points a
     /// side, far finer than a pixel.
     static bool Fill(float frequency, float t, int width, int height, engine::CpuTexture& field);
