@@ -27,7 +27,7 @@ void UnderWaterEffectRenderer::Render(engine::PostProcessRenderContext& context)
             frequency_ = frequency;
             width_ = width;
             height_ = height;
-            filled_ = UnderWaterNoise::Fill(frequency, t, width, height, field_);
+            filled_ = noise_.Fill(frequency, t, width, height, field_);
             if (!filled_ && !tooFineLogged_) {
                 tooFineLogged_ = true;
                 engine::Log::Error("under water: NoiseFrecuency " + std::to_string(frequency) +

@@ -1,5 +1,6 @@
 #pragma once
 #include "effects/UnderWaterEffect.h"
+#include "effects/UnderWaterNoise.h"
 #include "engine/render/CpuTexture.h"
 #include "engine/render/PostProcessEffectRenderer.h"
 
@@ -15,6 +16,7 @@ public:
     void Render(engine::PostProcessRenderContext& context) override;
 
 private:
+    UnderWaterNoise noise_;
     engine::CpuTexture field_;
     float frequency_ = 0.0f;
     float time_ = 0.0f;

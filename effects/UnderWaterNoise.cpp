@@ -15,14 +15,7 @@ uint8_t Byte(float push) { return static_cast<uint8_t>(std::lround(std::clamp(pu
 
 std::array<float, 4> Offsets(float t) { return {t, 0.37f * t, 17.3f - 0.61f * t, 4.1f + t}; }
 
-/// One noise over the field: the lattice cell and smoothstep weight of each column and row,
-/// and the hashes of the lattice points they reach (worked out once, not once a point).
-struct Axis {
-    std::vector<int> cell;
-    std::vector<float> weight;
-    float first = 0.0f;  // the lowest lattice coordinate reached
-    int points = 0;
-};
+using Axis = UnderWaterNoise::Axis;
 
 bool Spread(float scale, float offset, int count, Axis& axis) {
     axis.cell.resize(static_cast<size_t>(count));
@@ -83,9 +76,9 @@ bool UnderWaterNoise::Fill(float frequency, float t, int width, int height, engi
     const int rows = std::max(2, (std::max(1, height) + cell - 1) / cell + 1);
     const std::array<float, 4> o = Offsets(t);
     // Per noise: the columns' and rows' cells and weights, then the hashes of the window.
-    static thread_local Axis xs[2];
-    static thread_local Axis ys[2];
-    static thread_local std::vector<float> hashes[2];
+    Axis* xs = xs_;
+    Axis* ys = ys_;
+    std::vector<float>* hashes = hashes_;
     for (int n = 0; n < 2; ++n) {
         if (!Spread(scale, o[static_cast<size_t>(2 * n)], columns, xs[n]) ||
             !Spread(scale * kAspect, o[static_cast<size_t>(2 * n + 1)], rows, ys[n])) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "engine/render/CpuTexture.h"
 
@@ -31,7 +32,8 @@ public:
     /// point at every kCell pixels or closer, the first and last on the view's edges. False (the field
     /// untouched) when the noise is so fine that its lattice would pass kMaxCells points a
     /// side, far finer than a pixel.
-    static bool Fill(float frequency, float t, int width, int height, engine::CpuTexture& field);
+    /// Keeps its working storage between calls (no allocation a frame).
+    bool Fill(float frequency, float t, int width, int height, engine::CpuTexture& field);
     /// Where the shader fetches for a view point: (u sx + ox, v sy + oy), the field's texel
     /// centres on the view's edges; (sx, ox, sy, oy).
     static std::array<float, 4> Where(const engine::CpuTexture& field);
@@ -39,6 +41,20 @@ public:
     static std::array<float, 2> Sample(const engine::CpuTexture& field, float u, float v);
 
     static constexpr int kMaxCells = 4096;
+
+    /// One noise along one side of the field: each column's (row's) lattice cell, relative
+    /// to the first the field reaches, and its smoothstep weight.
+    struct Axis {
+        std::vector<int> cell;
+        std::vector<float> weight;
+        float first = 0.0f;  // the lowest lattice coordinate reached
+        int points = 0;
+    };
+
+private:
+    Axis xs_[2];
+    Axis ys_[2];
+    std::vector<float> hashes_[2];  // each noise's window of lattice hashes, worked out once a frame
 };
 
 }  // namespace Kestro::Shaders

@@ -26,7 +26,8 @@ TEST(UnderWaterNoise, TheFieldGivesThePushOfTheFormulaWithinAHundredthOfItsReach
     for (const auto& c : cases) {
         SCOPED_TRACE("frequency " + std::to_string(c.frequency) + ", t " + std::to_string(c.t));
         engine::CpuTexture field;
-        ASSERT_TRUE(UnderWaterNoise::Fill(c.frequency, c.t, 540, 960, field));
+        UnderWaterNoise noise;
+        ASSERT_TRUE(noise.Fill(c.frequency, c.t, 540, 960, field));
         float worst = 0.0f;
         for (int y = 0; y < 960; y += 7) {
             for (int x = 0; x < 540; x += 5) {
@@ -43,7 +44,8 @@ TEST(UnderWaterNoise, TheFieldGivesThePushOfTheFormulaWithinAHundredthOfItsReach
 
 TEST(UnderWaterNoise, TheShaderFetchesTheFieldsPointsAtTheirCentres) {
     engine::CpuTexture field;
-    ASSERT_TRUE(UnderWaterNoise::Fill(1.0f, 2.0f, 9, 5, field));  // 3 x 3 points
+    UnderWaterNoise noise;
+    ASSERT_TRUE(noise.Fill(1.0f, 2.0f, 9, 5, field));  // 3 x 3 points
     const auto w = UnderWaterNoise::Where(field);
     // The view's edges land on the first and last points' centres.
     EXPECT_FLOAT_EQ(0.0f * w[0] + w[1], 0.5f / 4.0f);
@@ -51,8 +53,8 @@ TEST(UnderWaterNoise, TheShaderFetchesTheFieldsPointsAtTheirCentres) {
     EXPECT_FLOAT_EQ(1.0f * w[2] + w[3], 2.5f / 3.0f);
     // A noise far finer than a pixel is refused, the field left as it was.
     const uint64_t version = field.Version();
-    EXPECT_FALSE(UnderWaterNoise::Fill(1e6f, 2.0f, 540, 960, field));
-    EXPECT_FALSE(UnderWaterNoise::Fill(NAN, 2.0f, 540, 960, field));
+    EXPECT_FALSE(noise.Fill(1e6f, 2.0f, 540, 960, field));
+    EXPECT_FALSE(noise.Fill(NAN, 2.0f, 540, 960, field));
     EXPECT_EQ(field.Version(), version);
 }
 
