@@ -161,7 +161,7 @@ void RenderDevice::SetFrame(float gameTime, int viewWidth, int viewHeight) {
     for (size_t i = 0; i < cpuTextures_.size();) {
         if (cpuTextures_[i].owner.expired()) {
             DropCpuCopy(cpuTextures_[i]);
-            cpuTextures_[i] = std::move(cpuTextures_.back());
+            if (i + 1 != cpuTextures_.size()) cpuTextures_[i] = std::move(cpuTextures_.back());
             cpuTextures_.pop_back();
         } else {
             ++i;
