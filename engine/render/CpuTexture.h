@@ -8,8 +8,9 @@ namespace engine {
 /// A small picture its owner fills on the CPU, as often as each frame (a lookup table, a
 /// coarse field of values), for a shader to sample with linear filtering and clamped edges:
 /// one or two bytes a texel, read as red (and green). Set on a material with
-/// Material::SetCpuTexture; the renderer uploads it the first time it is drawn after a change
-/// and lets its GPU copy go once the owner's object is gone. No GL is needed to fill it.
+/// Material::SetCpuTexture (which holds it weakly: a material that outlives it samples
+/// transparent black); the renderer uploads it the first time it is drawn after a change and
+/// lets its GPU copy go once the owner's object is gone. No GL is needed to fill it.
 class CpuTexture {
 public:
     CpuTexture();
@@ -34,7 +35,6 @@ public:
         uint64_t version = 1;
     };
     std::weak_ptr<const State> Watch() const { return state_; }
-    const State* Key() const { return state_.get(); }
 
 private:
     std::shared_ptr<State> state_;

@@ -59,18 +59,18 @@ void Material::SetCpuTexture(std::string_view name, const CpuTexture* texture) {
     for (auto it = cpuTextures.begin(); it != cpuTextures.end(); ++it) {
         if (it->first != name) continue;
         if (texture) {
-            it->second = texture;
+            it->second = texture->Watch();
         } else {
             cpuTextures.erase(it);
         }
         return;
     }
-    if (texture) cpuTextures.emplace_back(std::string(name), texture);
+    if (texture) cpuTextures.emplace_back(std::string(name), texture->Watch());
 }
 
-const CpuTexture* Material::GetCpuTexture(std::string_view name) const {
+std::shared_ptr<const CpuTexture::State> Material::GetCpuTexture(std::string_view name) const {
     for (const auto& [n, t] : cpuTextures) {
-        if (n == name) return t;
+        if (n == name) return t.lock();
     }
     return nullptr;
 }

@@ -9,13 +9,12 @@
 #include "engine/core/Registry.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/CpuTexture.h"
 #include "engine/render/MaterialParams.h"
 #include "engine/render/ShaderName.h"
 #include "engine/render/SpriteName.h"
 
 namespace engine {
-
-class CpuTexture;
 
 /// How a material's pixels combine with what is under them.
 enum class BlendMode : uint8_t { Alpha, Additive, Opaque };
@@ -42,10 +41,10 @@ public:
     MaterialFloats floats;
     MaterialTextures textures;
     BlendMode blend = BlendMode::Alpha;
-    /// Textures filled on the CPU by their owner (an effect's lookup table), by uniform name;
-    /// they win over `textures` of the same name. Not scene data: the owner must outlive the
-    /// frames drawn with the material.
-    std::vector<std::pair<std::string, const CpuTexture*>> cpuTextures;
+    /// Textures filled on the CPU by their owner (an effect's lookup table), by uniform name,
+    /// held weakly; they win over `textures` of the same name while their owner lives. Not
+    /// scene data.
+    std::vector<std::pair<std::string, std::weak_ptr<const CpuTexture::State>>> cpuTextures;
 
     /// A material of that shader made in code; nullptr with the reason when the shader is missing.
     static std::unique_ptr<Material> ForShader(std::string_view shaderName, std::string& error);
@@ -61,7 +60,8 @@ public:
     const SpriteName* GetTexture(std::string_view name) const { return textures.Get(name); }
     /// Sets a texture filled on the CPU (nullptr removes it).
     void SetCpuTexture(std::string_view name, const CpuTexture* texture);
-    const CpuTexture* GetCpuTexture(std::string_view name) const;
+    /// The texels of the CPU-filled texture of that name, or nullptr (none, or its owner gone).
+    std::shared_ptr<const CpuTexture::State> GetCpuTexture(std::string_view name) const;
     void SetColor(Color c) { color = c; }
     void SetTextureOffset(Vec2 offset) { mainTextureOffset = offset; }
 

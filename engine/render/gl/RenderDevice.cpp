@@ -191,36 +191,39 @@ void RenderDevice::DropCpuCopy(CpuCopy& copy) {
     }
 }
 
-const Texture& RenderDevice::Uploaded(const CpuTexture& texture) {
+const Texture& RenderDevice::Uploaded(const CpuTexture& owner) { return Uploaded(owner.Watch().lock()); }
+
+const Texture& RenderDevice::Uploaded(const std::shared_ptr<const CpuTexture::State>& state) {
+    const CpuTexture::State& texture = *state;
     CpuCopy* copy = nullptr;
     for (CpuCopy& c : cpuTextures_) {
         // A key may be the address of an owner gone since: only a live one is the same.
-        if (c.key == texture.Key() && !c.owner.expired()) copy = &c;
+        if (c.key == state.get() && !c.owner.expired()) copy = &c;
     }
     if (!copy) {
         cpuTextures_.emplace_back();
         copy = &cpuTextures_.back();
-        copy->owner = texture.Watch();
-        copy->key = texture.Key();
+        copy->owner = state;
+        copy->key = state.get();
     }
-    if (copy->version == texture.Version()) return copy->ring[copy->current];
-    copy->version = texture.Version();
+    if (copy->version == texture.version) return copy->ring[copy->current];
+    copy->version = texture.version;
     // The next texture of the ring: the one the frame before drew with may still be read.
     copy->current = (copy->current + 1) % copy->ring.size();
     Texture& t = copy->ring[copy->current];
-    const int w = texture.Width();
-    const int h = texture.Height();
-    const bool two = texture.Channels() == 2;
+    const int w = texture.width;
+    const int h = texture.height;
+    const bool two = texture.channels == 2;
     const GLenum format = two ? GL_RG : GL_RED;
     glActiveTexture(GL_TEXTURE0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (!t.Valid() || t.width != w || t.height != h || copy->channels[copy->current] != texture.Channels()) {
-        copy->channels[copy->current] = texture.Channels();
+    if (!t.Valid() || t.width != w || t.height != h || copy->channels[copy->current] != texture.channels) {
+        copy->channels[copy->current] = texture.channels;
         if (t.Valid()) Texture::Destroy(t);
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
-        glTexImage2D(GL_TEXTURE_2D, 0, two ? GL_RG8 : GL_R8, w, h, 0, format, GL_UNSIGNED_BYTE, texture.Texels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, two ? GL_RG8 : GL_R8, w, h, 0, format, GL_UNSIGNED_BYTE, texture.texels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         t = Texture{};
@@ -231,7 +234,7 @@ const Texture& RenderDevice::Uploaded(const CpuTexture& texture) {
         Texture::Track(t);
     } else {
         glBindTexture(GL_TEXTURE_2D, t.id);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, texture.Texels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, texture.texels.data());
     }
     return t;
 }
@@ -261,8 +264,8 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
     }
     for (const auto& f : program->Floats()) glUniform1f(f.location, material.floats.Get(f.name, 0.0f));
     for (const auto& s : program->Samplers()) {
-        if (const CpuTexture* filled = material.GetCpuTexture(s.name)) {
-            BindTexture(s.unit, Uploaded(*filled), false);
+        if (const auto filled = material.GetCpuTexture(s.name)) {
+            BindTexture(s.unit, Uploaded(filled), false);
             continue;
         }
         const SpriteName* sprite = material.textures.Get(s.name);

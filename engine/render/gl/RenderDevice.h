@@ -89,6 +89,7 @@ public:
     /// next of a few textures, so that a frame still being drawn keeps its own); copies of
     /// textures whose owner is gone are deleted at the next SetFrame.
     const Texture& Uploaded(const CpuTexture& texture);
+    const Texture& Uploaded(const std::shared_ptr<const CpuTexture::State>& texture);
     /// GPU copies of CPU-filled textures held now (tests).
     size_t CpuTexturesHeld() const { return cpuTextures_.size(); }
 
