@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/LightRaysTable.h"
 #include "engine/render/Material.h"
 #include "engine/time/Time.h"
 
@@ -60,13 +61,29 @@ void LightRaysEffectRenderer::Cover(int width, int height, int cell, std::vector
     }
 }
 
+void LightRaysEffectRenderer::SetRays(engine::Material& material) const {
+    material.SetFloat("_RaysGain", LightRaysTable::kGain * std::max(0.0f, static_cast<float>(settings->Brightness)));
+    material.SetFloat("_RaysScaleX", LightRaysTable::ScaleX());
+    material.SetFloat("_RaysScaleY", LightRaysTable::ScaleY());
+    material.SetFloat("_RaysOffsetY", LightRaysTable::OffsetY());
+    material.SetCpuTexture("_RaysTable", &table_);
+}
+
 void LightRaysEffectRenderer::Render(engine::PostProcessRenderContext& context) {
     engine::Material* sheet = MaterialFor("Kestro/Shaders/LightRaysEffect");
     if (!sheet) return;  // the picture stays as it was
+    const float t = settings->Speed * static_cast<float>(engine::Time::GameTime());
     sheet->SetFloat("_Brightness", settings->Brightness);
-    sheet->SetFloat("_iTime", settings->Speed * static_cast<float>(engine::Time::GameTime()));
+    sheet->SetFloat("_iTime", t);
     sheet->blend = engine::BlendMode::Additive;
     if (settings->Brightness <= 0.0f) return;  // nothing to add
+    // The light for this time, worked out again only when it moved (not while time stands still).
+    if (!filled_ || t != tableTime_) {
+        filled_ = true;
+        tableTime_ = t;
+        LightRaysTable::Fill(t, table_);
+    }
+    SetRays(*sheet);
     // Just after an under-water pass, the shafts are added in that pass: one full-screen
     // pass for both, and no blending.
     engine::Material* pass = context.command.PendingPass();
@@ -74,6 +91,7 @@ void LightRaysEffectRenderer::Render(engine::PostProcessRenderContext& context) 
         pass->shader = folded_;
         pass->SetFloat("_Brightness", sheet->GetFloat("_Brightness"));
         pass->SetFloat("_iTime", sheet->GetFloat("_iTime"));
+        SetRays(*pass);
         return;
     }
     const int width = context.command.ViewWidth();

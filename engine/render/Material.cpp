@@ -39,6 +39,7 @@ std::unique_ptr<Material> Material::Clone() const {
     m->floats = floats;
     m->textures = textures;
     m->blend = blend;
+    m->cpuTextures = cpuTextures;
     return m;
 }
 
@@ -52,6 +53,26 @@ bool Material::SetTexture(std::string_view name, const SpriteName& sprite) {
     }
     textures.Set(name, sprite);
     return true;
+}
+
+void Material::SetCpuTexture(std::string_view name, const CpuTexture* texture) {
+    for (auto it = cpuTextures.begin(); it != cpuTextures.end(); ++it) {
+        if (it->first != name) continue;
+        if (texture) {
+            it->second = texture->Watch();
+        } else {
+            cpuTextures.erase(it);
+        }
+        return;
+    }
+    if (texture) cpuTextures.emplace_back(std::string(name), texture->Watch());
+}
+
+std::shared_ptr<const CpuTexture::State> Material::GetCpuTexture(std::string_view name) const {
+    for (const auto& [n, t] : cpuTextures) {
+        if (n == name) return t.lock();
+    }
+    return nullptr;
 }
 
 bool Material::Repeats() const {

@@ -2,11 +2,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Registry.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/CpuTexture.h"
 #include "engine/render/MaterialParams.h"
 #include "engine/render/ShaderName.h"
 #include "engine/render/SpriteName.h"
@@ -38,6 +41,10 @@ public:
     MaterialFloats floats;
     MaterialTextures textures;
     BlendMode blend = BlendMode::Alpha;
+    /// Textures filled on the CPU by their owner (an effect's lookup table), by uniform name,
+    /// held weakly; they win over `textures` of the same name while their owner lives. Not
+    /// scene data.
+    std::vector<std::pair<std::string, std::weak_ptr<const CpuTexture::State>>> cpuTextures;
 
     /// A material of that shader made in code; nullptr with the reason when the shader is missing.
     static std::unique_ptr<Material> ForShader(std::string_view shaderName, std::string& error);
@@ -51,6 +58,10 @@ public:
     /// changes) when the sprite does not exist; the reason is logged.
     bool SetTexture(std::string_view name, const SpriteName& sprite);
     const SpriteName* GetTexture(std::string_view name) const { return textures.Get(name); }
+    /// Sets a texture filled on the CPU (nullptr removes it).
+    void SetCpuTexture(std::string_view name, const CpuTexture* texture);
+    /// The texels of the CPU-filled texture of that name, or nullptr (none, or its owner gone).
+    std::shared_ptr<const CpuTexture::State> GetCpuTexture(std::string_view name) const;
     void SetColor(Color c) { color = c; }
     void SetTextureOffset(Vec2 offset) { mainTextureOffset = offset; }
 

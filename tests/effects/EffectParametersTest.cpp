@@ -45,15 +45,17 @@ TEST_F(EffectParameters, EachRendererSendsItsTableOfParameters) {
     const struct Case {
         const char* effect;
         const char* shader;
-        std::vector<std::pair<const char*, float>> floats;  // a NaN marks speed x game time
+        std::vector<std::pair<const char*, float>> floats;  // a NaN marks speed x game time, an infinity a
+                                                            // value of the frame's table (only its presence)
         float speed;
         std::vector<std::pair<const char*, const char*>> textures;  // "" for none passed
     } cases[] = {
         {R"({"type": "Kestro.Shaders.LightRaysEffect"})", "Kestro/Shaders/LightRaysEffect",
-         {{"_Brightness", 1.0f}, {"_iTime", NAN}}, 1.0f, {}},
+         {{"_Brightness", 1.0f}, {"_iTime", NAN}, {"_RaysGain", 0.55f}, {"_RaysScaleX", INFINITY}, {"_RaysScaleY", INFINITY}, {"_RaysOffsetY", INFINITY}}, 1.0f, {}},
         {R"({"type": "Kestro.Shaders.LightRaysEffect", "Brightness": {"overrideState": true, "value": 0.25},
              "Speed": {"overrideState": true, "value": 3}})",
-         "Kestro/Shaders/LightRaysEffect", {{"_Brightness", 0.25f}, {"_iTime", NAN}}, 3.0f, {}},
+         "Kestro/Shaders/LightRaysEffect", {{"_Brightness", 0.25f}, {"_iTime", NAN}, {"_RaysGain", 0.1375f}, {"_RaysScaleX", INFINITY}, {"_RaysScaleY", INFINITY}, {"_RaysOffsetY", INFINITY}}, 3.0f,
+         {}},
         {R"({"type": "Kestro.Shaders.MaskedWindEffect"})", "Kestro/Shaders/MaskedWindEffect",
          {{"_Amplitude", 0.01f}, {"_Frequency", 1.0f}, {"_ITime", NAN}}, 1.0f, {{"_Mask", ""}, {"_Image", ""}}},
         {R"({"type": "Kestro.Shaders.MaskedWindEffect", "Amplitude": {"overrideState": true, "value": 2.5},
@@ -67,12 +69,16 @@ TEST_F(EffectParameters, EachRendererSendsItsTableOfParameters) {
              "Frequency": {"overrideState": true, "value": 2}, "Speed": {"overrideState": true, "value": -2}})",
          "Kestro/Shaders/SineWave", {{"_Amplitude", 0.03f}, {"_Frequency", 2.0f}, {"_ITime", NAN}}, -2.0f, {}},
         {R"({"type": "Kestro.Shaders.UnderWaterEffect"})", "Kestro/Shaders/UnderWaterEffect",
-         {{"_NoiseScale", 1.0f}, {"_NoiseFrecuency", 1.0f}, {"_NoiseSpeed", 1.0f}, {"_PixelOffset", 0.0005f}}, 0.0f, {}},
+         {{"_NoiseScale", 1.0f}, {"_NoiseFrecuency", 1.0f}, {"_NoiseSpeed", 1.0f}, {"_PixelOffset", 0.0005f}, {"_NoiseFieldSX", INFINITY}, {"_NoiseFieldOX", INFINITY}, {"_NoiseFieldSY", INFINITY},
+          {"_NoiseFieldOY", INFINITY}}, 0.0f,
+         {}},
         {R"({"type": "Kestro.Shaders.UnderWaterEffect", "NoiseScale": {"overrideState": true, "value": 2},
              "NoiseFrecuency": {"overrideState": true, "value": 3}, "NoiseSpeed": {"overrideState": true, "value": 4},
              "PixelOffset": {"overrideState": false, "value": 9}})",
          "Kestro/Shaders/UnderWaterEffect",
-         {{"_NoiseScale", 2.0f}, {"_NoiseFrecuency", 3.0f}, {"_NoiseSpeed", 4.0f}, {"_PixelOffset", 0.0005f}}, 0.0f, {}},
+         {{"_NoiseScale", 2.0f}, {"_NoiseFrecuency", 3.0f}, {"_NoiseSpeed", 4.0f}, {"_PixelOffset", 0.0005f}, {"_NoiseFieldSX", INFINITY}, {"_NoiseFieldOX", INFINITY}, {"_NoiseFieldSY", INFINITY},
+          {"_NoiseFieldOY", INFINITY}}, 0.0f,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effect);
@@ -84,6 +90,7 @@ TEST_F(EffectParameters, EachRendererSendsItsTableOfParameters) {
         for (const auto& [name, value] : c.floats) {
             const float expected = std::isnan(value) ? c.speed * static_cast<float>(engine::Time::GameTime()) : value;
             EXPECT_TRUE(m.HasFloat(name)) << name;
+            if (std::isinf(value)) continue;
             EXPECT_NEAR(m.GetFloat(name), expected, 1e-6f) << name;
         }
         EXPECT_EQ(m.floats.values.size(), c.floats.size()) << "no parameter beyond the table";

@@ -105,6 +105,8 @@ bool RenderDevice::Init(std::string& error) {
 void RenderDevice::Release() {
     // Only names that were made are deleted: without a context nothing here calls GL.
     for (auto& t : targets_) t.Release();
+    for (auto& c : cpuTextures_) DropCpuCopy(c);
+    cpuTextures_.clear();
     textures_.Release();
     shaders_.Release();
     if (vao_) {
@@ -156,6 +158,15 @@ void RenderDevice::EndFrame() {
 }
 
 void RenderDevice::SetFrame(float gameTime, int viewWidth, int viewHeight) {
+    for (size_t i = 0; i < cpuTextures_.size();) {
+        if (cpuTextures_[i].owner.expired()) {
+            DropCpuCopy(cpuTextures_[i]);
+            if (i + 1 != cpuTextures_.size()) cpuTextures_[i] = std::move(cpuTextures_.back());
+            cpuTextures_.pop_back();
+        } else {
+            ++i;
+        }
+    }
     time_ = gameTime;
     viewWidth_ = viewWidth > 0 ? viewWidth : 1;
     viewHeight_ = viewHeight > 0 ? viewHeight : 1;
@@ -172,6 +183,60 @@ void RenderDevice::BindTexture(int unit, const Texture& t, bool repeat) {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, t.id);
     glBindSampler(static_cast<GLuint>(unit), samplers_[static_cast<size_t>((t.mipmapped ? 2 : 0) + (repeat ? 1 : 0))]);
+}
+
+void RenderDevice::DropCpuCopy(CpuCopy& copy) {
+    for (Texture& t : copy.ring) {
+        if (t.Valid()) Texture::Destroy(t);
+    }
+}
+
+const Texture& RenderDevice::Uploaded(const CpuTexture& owner) { return Uploaded(owner.Watch().lock()); }
+
+const Texture& RenderDevice::Uploaded(const std::shared_ptr<const CpuTexture::State>& state) {
+    const CpuTexture::State& texture = *state;
+    CpuCopy* copy = nullptr;
+    for (CpuCopy& c : cpuTextures_) {
+        // A key may be the address of an owner gone since: only a live one is the same.
+        if (c.key == state.get() && !c.owner.expired()) copy = &c;
+    }
+    if (!copy) {
+        cpuTextures_.emplace_back();
+        copy = &cpuTextures_.back();
+        copy->owner = state;
+        copy->key = state.get();
+    }
+    if (copy->version == texture.version) return copy->ring[copy->current];
+    copy->version = texture.version;
+    // The next texture of the ring: the one the frame before drew with may still be read.
+    copy->current = (copy->current + 1) % copy->ring.size();
+    Texture& t = copy->ring[copy->current];
+    const int w = texture.width;
+    const int h = texture.height;
+    const bool two = texture.channels == 2;
+    const GLenum format = two ? GL_RG : GL_RED;
+    glActiveTexture(GL_TEXTURE0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!t.Valid() || t.width != w || t.height != h || copy->channels[copy->current] != texture.channels) {
+        copy->channels[copy->current] = texture.channels;
+        if (t.Valid()) Texture::Destroy(t);
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, two ? GL_RG8 : GL_R8, w, h, 0, format, GL_UNSIGNED_BYTE, texture.texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        t = Texture{};
+        t.id = id;
+        t.width = w;
+        t.height = h;
+        t.opaque = true;
+        Texture::Track(t);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, texture.texels.data());
+    }
+    return t;
 }
 
 bool RenderDevice::Apply(const Material& material, const Texture& texture, bool blend) {
@@ -199,6 +264,10 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
     }
     for (const auto& f : program->Floats()) glUniform1f(f.location, material.floats.Get(f.name, 0.0f));
     for (const auto& s : program->Samplers()) {
+        if (const auto filled = material.GetCpuTexture(s.name)) {
+            BindTexture(s.unit, Uploaded(filled), false);
+            continue;
+        }
         const SpriteName* sprite = material.textures.Get(s.name);
         const Texture& t = sprite ? textures_.Sprite(sprite->name) : textures_.Transparent();
         if (fullScreen_) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/GameView.h"
+#include "engine/render/CpuTexture.h"
 #include "engine/render/Material.h"
 #include "engine/render/gl/QuadTrim.h"
 #include "engine/render/gl/RenderTarget.h"
@@ -84,8 +85,25 @@ public:
     /// The frame's offscreen images, at the game view's size (world, effects ping-pong).
     RenderTarget& Target(int i) { return targets_[static_cast<size_t>(i & 1)]; }
 
+    /// The GPU copy of a texture filled on the CPU, uploaded when its texels changed (into the
+    /// next of a few textures, so that a frame still being drawn keeps its own); copies of
+    /// textures whose owner is gone are deleted at the next SetFrame.
+    const Texture& Uploaded(const CpuTexture& texture);
+    const Texture& Uploaded(const std::shared_ptr<const CpuTexture::State>& texture);
+    /// GPU copies of CPU-filled textures held now (tests).
+    size_t CpuTexturesHeld() const { return cpuTextures_.size(); }
+
 private:
     bool Apply(const Material& material, const Texture& texture, bool blend);
+    struct CpuCopy {
+        std::weak_ptr<const CpuTexture::State> owner;
+        const CpuTexture::State* key = nullptr;
+        std::array<Texture, 3> ring{};
+        std::array<int, 3> channels{};
+        size_t current = 0;
+        uint64_t version = 0;
+    };
+    void DropCpuCopy(CpuCopy& copy);
     void BindTexture(int unit, const Texture& t, bool repeat);
     float PixelsPerTexel(const Texture& texture, const Vertex* quad) const;
     /// The sprite's texture for drawing at that many view pixels a texel: with its smaller
@@ -108,6 +126,7 @@ private:
     // Samplers: [mipmapped][repeat], then nearest (presenting).
     std::array<unsigned, 5> samplers_{};
     std::unique_ptr<Material> copyMaterial_;
+    std::vector<CpuCopy> cpuTextures_;
     std::vector<Vertex> vertices_;
     QuadPieces pieces_;
     Matrix4 matrix_;

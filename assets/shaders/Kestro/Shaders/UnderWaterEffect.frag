@@ -1,47 +1,31 @@
 #version 300 es
 // Under water: the picture wobbles, each pixel displaced by a smooth noise that drifts with
-// the engine's game time (_Time.y; still while the game is paused). _PixelOffset is the
-// largest displacement in view units (0: the picture unchanged), _NoiseScale a factor on it,
-// _NoiseFrecuency how fine the noise is (about 6 blobs across the view at 1) and
-// _NoiseSpeed how fast it drifts.
+// the game time (still while the game is paused). _PixelOffset is the largest displacement in
+// view units (0: the picture unchanged), _NoiseScale a factor on it.
+//
+// The noise (two value noises, one for each direction of the push: hashes on a lattice,
+// blended with smoothstep weights, about 6 blobs across the view at frequency 1) is smooth
+// over tens of pixels: the renderer works it out once a frame at every 4th pixel into _Noise
+// (see effects/UnderWaterNoise.h), and one filtered fetch a pixel reads it, where hashing each
+// pixel's lattice corners costs a software rasterizer dearly.
 precision mediump float;
 
 in vec2 v_uv;
 
 uniform sampler2D _MainTex;
-uniform highp vec4 _Time;      // (t/20, t, 2t, 3t), game seconds
+uniform sampler2D _Noise;       // the push at every few pixels, (push + 1) / 2 in red and green
 uniform float _NoiseScale;
-uniform float _NoiseFrecuency;
-uniform float _NoiseSpeed;
 uniform float _PixelOffset;
+uniform highp float _NoiseFieldSX;  // where the field is fetched: uv x (sx, sy) + (ox, oy)
+uniform highp float _NoiseFieldOX;
+uniform highp float _NoiseFieldSY;
+uniform highp float _NoiseFieldOY;
 
 out vec4 fragColor;
 
-// A value noise: a hash on the lattice, smoothly blended (-1..1).
-highp float Hash(highp vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
-}
-
-highp float Noise(highp vec2 p) {
-    highp vec2 i = floor(p);
-    highp vec2 f = fract(p);
-    highp vec2 s = f * f * (3.0 - 2.0 * f);
-    float a = Hash(i);
-    float b = Hash(i + vec2(1.0, 0.0));
-    float c = Hash(i + vec2(0.0, 1.0));
-    float d = Hash(i + vec2(1.0, 1.0));
-    return mix(mix(a, b, s.x), mix(c, d, s.x), s.y) * 2.0 - 1.0;
-}
-
 void main() {
-    // No offset: the picture exactly as it was (and no noise to pay for).
-    if (_PixelOffset * _NoiseScale == 0.0) {
-        fragColor = texture(_MainTex, v_uv);
-        return;
-    }
-    highp float t = _Time.y * _NoiseSpeed;
-    // The view is taller than wide: the noise keeps round blobs.
-    highp vec2 p = vec2(v_uv.x, v_uv.y * 1.78) * (6.0 * _NoiseFrecuency);
-    highp vec2 push = vec2(Noise(p + vec2(t, 0.37 * t)), Noise(p + vec2(17.3 - 0.61 * t, 4.1 + t)));
-    fragColor = texture(_MainTex, v_uv + push * (_PixelOffset * _NoiseScale));
+    vec2 push = texture(_Noise, v_uv * vec2(_NoiseFieldSX, _NoiseFieldSY) + vec2(_NoiseFieldOX, _NoiseFieldOY)).rg * 2.0 - 1.0;
+    highp float reach = _PixelOffset * _NoiseScale;
+    highp vec2 uv = reach == 0.0 ? v_uv : v_uv + push * reach;
+    fragColor = texture(_MainTex, uv);
 }
