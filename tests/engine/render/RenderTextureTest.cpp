@@ -8,6 +8,7 @@
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/gl/DecodedImage.h"
+#include "engine/render/gl/ImageLoader.h"
 #include "engine/render/gl/Texture.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -68,6 +69,43 @@ TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
     Frames(3);
     DRAW_OR_SKIP();
     EXPECT_EQ(engine::Texture::BytesInUse(), first) << "a picture dropped comes back when drawn again";
+}
+
+TEST_F(RenderSceneTextures, PicturesAlreadyUploadedAreNotDecodedAgainWhenASceneNamesThem) {
+    engine::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.preferOffscreenDriver = true;
+    if (!window_.Open(options, why_)) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
+    engine::EngineConfig config;
+    config.headless = false;
+    Restart(config);
+    auto scene = [](std::vector<const char*> sprites) {
+        std::string s = R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})";
+        for (const char* sprite : sprites) {
+            s += std::string(R"(, {"name": ")") + sprite + R"(", "components": [{"type": "Sprite", "sprite": ")" + sprite + R"("}]})";
+        }
+        return s;
+    };
+    ASSERT_TRUE(Load(scene({"Startup/background"})));
+    Frames(3);
+    DRAW_OR_SKIP();
+    const size_t first = engine::Texture::BytesInUse();
+    engine::ImageLoader* loader = engine::ImageLoader::Listening();
+    ASSERT_NE(loader, nullptr);
+    // The same scene again (a restart), then one that shares its picture and adds another.
+    ASSERT_TRUE(Load(scene({"Startup/background"})));
+    EXPECT_FALSE(loader->Queued("Startup/background"));
+    Frames(3);
+    DRAW_OR_SKIP();
+    EXPECT_EQ(engine::Texture::BytesInUse(), first) << "the picture is kept through the restart";
+    ASSERT_TRUE(Load(scene({"Startup/background", "MainMenu/background"})));
+    EXPECT_FALSE(loader->Queued("Startup/background"));
+    EXPECT_TRUE(loader->Queued("MainMenu/background"));
+    Frames(3);
+    DRAW_OR_SKIP();
+    EXPECT_EQ(engine::Texture::BytesInUse(), first + 540 * 960 * 4) << "both pictures are drawn (each 540x960)";
+    EXPECT_FALSE(loader->Queued("MainMenu/background")) << "taken when drawn";
 }
 
 TEST_F(RenderSceneTextures, APictureDrawnLargerTakesTheTwoXPictureWithLevelsOnlyIfItWasDrawnSmaller) {
