@@ -1,5 +1,6 @@
 // Sprite pictures in a window run: the 1x set is the 2x set's first mip level (so either set draws
 // the same frame), and a scene's pictures go once another scene is shown.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -178,9 +179,9 @@ struct CollectedRows : engine::DecodedImage::Rows {
     }
 };
 
-// A picture read a band of rows at a time is, level for level, the picture FromFile decodes
-// whole: even and odd sizes (rows and columns dropped), a bar one texel across, see-through
-// and opaque pictures, the 1x and the 2x sets.
+// A picture read a band of rows at a time is, level for level, the picture SDL_image decodes
+// whole with its levels made after: even and odd sizes (rows and columns dropped), a bar one
+// texel across, see-through and opaque pictures, the 1x and the 2x sets.
 TEST(RenderStreamedPictures, GiveTheRowsAndLevelsAndCoverageOfTheWholeDecode) {
     for (const char* name : {"Valvebash/background", "Valvebash/fuelLevel", "UI/Transition/Default/transitionFigure",
                              "Valvebash/droplet", "MainMenu/background"}) {
@@ -188,7 +189,13 @@ TEST(RenderStreamedPictures, GiveTheRowsAndLevelsAndCoverageOfTheWholeDecode) {
             SCOPED_TRACE(path);
             engine::DecodedImage whole;
             std::string error;
-            ASSERT_TRUE(engine::DecodedImage::FromFile(path, true, whole, error)) << error;
+            SDL_Surface* surface = IMG_Load(path.c_str());
+            ASSERT_NE(surface, nullptr) << IMG_GetError();
+            ASSERT_TRUE(engine::DecodedImage::FromSurface(surface, true, whole));
+            SDL_FreeSurface(surface);
+            engine::DecodedImage read;
+            ASSERT_TRUE(engine::DecodedImage::FromFile(path, true, read, error)) << error;
+            EXPECT_TRUE(read.levels == whole.levels) << "as FromFile reads it";
             CollectedRows rows;
             bool opaque = !whole.opaque;
             engine::AlphaCoverage coverage;
