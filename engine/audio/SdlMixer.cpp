@@ -30,6 +30,8 @@ SdlMixer::~SdlMixer() {
         if (chunk) Mix_FreeChunk(chunk);
     }
     chunks_.clear();
+    if (silenceChunk_) Mix_FreeChunk(silenceChunk_);  // its samples are silence_'s
+    silenceChunk_ = nullptr;
     Mix_CloseAudio();
     Mix_Quit();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -76,6 +78,13 @@ bool SdlMixer::Open(std::string& error) {
     }
     open_ = true;
     StartCounting();
+    if (bytesPerFrame_ > 0 && outputs > 0 && (floatOutput_ || format == AUDIO_S16SYS)) {
+        // A tenth of a second of silence, looped under every looping voice.
+        silence_.assign(static_cast<size_t>(rate_ / 10 + 1) * static_cast<size_t>(bytesPerFrame_), 0);
+        silenceChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+        loopVoices_ = std::make_unique<LoopVoice[]>(static_cast<size_t>(kMostChannels));
+        for (int i = 0; i < kMostChannels; ++i) loopVoices_[static_cast<size_t>(i)] = {nullptr, 0, outputs, floatOutput_};
+    }
     return true;
 }
 
@@ -113,6 +122,29 @@ Mix_Chunk* SdlMixer::Chunk(const AudioClip& clip) {
     return chunk;
 }
 
+const LoopClip* SdlMixer::Loop(const AudioClip& clip) {
+    if (!silenceChunk_) return nullptr;
+    if (auto it = loops_.find(&clip); it != loops_.end()) return it->second.get();
+    auto loop = std::make_unique<LoopClip>();
+    const LoopVoice& out = loopVoices_[0];
+    const std::string& path = clip.Path();
+    const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+    std::string error;
+    // Anything else (another rate, more channels than the device's, a file that will not
+    // decode here) plays as a chunk, converted by SDL_mixer.
+    if (!ogg || clip.SampleRate() != rate_ || !loop->Decode(path, error) || loop->Rate() != rate_ ||
+        (loop->Channels() != 1 && loop->Channels() != out.outChannels)) {
+        loop.reset();
+    }
+    return loops_.emplace(&clip, std::move(loop)).first->second.get();
+}
+
+void SdlMixer::FillLoop(int, void* stream, int bytes, void* voice) {
+    auto& v = *static_cast<LoopVoice*>(voice);
+    const size_t frame = static_cast<size_t>(v.outChannels) * (v.floatOut ? sizeof(float) : sizeof(int16_t));
+    v.clip->Fill(v.at, stream, static_cast<size_t>(bytes) / frame, v.outChannels, v.floatOut);
+}
+
 int SdlMixer::ChannelOf(uint32_t voice) const {
     if (voice == 0) return -1;
     for (size_t i = 0; i < channels_.size(); ++i) {
@@ -132,29 +164,37 @@ uint32_t SdlMixer::NextVoice() {
     return id;
 }
 
+int SdlMixer::FreeChannel() {
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+    }
+    if (channels_.size() >= static_cast<size_t>(kMostChannels)) return -1;
+    const int channel = static_cast<int>(channels_.size());
+    const int n = Mix_AllocateChannels(static_cast<int>(std::min(channels_.size() * 2, static_cast<size_t>(kMostChannels))));
+    channels_.resize(static_cast<size_t>(std::max(n, 0)));
+    return channel < n ? channel : -1;
+}
+
 uint32_t SdlMixer::Start(const AudioClip& clip, float volume, bool loop) {
     if (!open_) return 0;
     if (Streams(clip)) return StartStream(clip, volume, loop);
-    Mix_Chunk* chunk = Chunk(clip);
+    const LoopClip* looped = loop ? Loop(clip) : nullptr;
+    Mix_Chunk* chunk = looped ? silenceChunk_ : Chunk(clip);
     if (!chunk) return 0;
-    int channel = -1;
-    for (size_t i = 0; i < channels_.size(); ++i) {
-        if (!Mix_Playing(static_cast<int>(i))) {
-            channel = static_cast<int>(i);
-            break;
-        }
-    }
-    if (channel < 0 && channels_.size() < static_cast<size_t>(kMostChannels)) {
-        channel = static_cast<int>(channels_.size());
-        const int n = Mix_AllocateChannels(static_cast<int>(std::min(channels_.size() * 2, static_cast<size_t>(kMostChannels))));
-        channels_.resize(static_cast<size_t>(std::max(n, 0)));
-        if (channel >= n) channel = -1;
-    }
+    const int channel = FreeChannel();
     if (channel < 0) return 0;  // every channel busy: this sound is dropped
     const uint32_t id = NextVoice();
     channels_[static_cast<size_t>(channel)] = {id, volume};
     Apply(channel);
+    if (looped) {
+        // The effect goes with the voice: SDL_mixer drops a channel's effects when it stops.
+        LoopVoice& v = loopVoices_[static_cast<size_t>(channel)];
+        v.clip = looped;
+        v.at = 0;
+        Mix_RegisterEffect(channel, &SdlMixer::FillLoop, nullptr, &v);
+    }
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        if (looped) Mix_UnregisterEffect(channel, &SdlMixer::FillLoop);
         channels_[static_cast<size_t>(channel)].voice = 0;
         return 0;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/Limiter.h"
+#include "engine/audio/LoopClip.h"
 #include "engine/audio/Mixer.h"
 
 struct Mix_Chunk;
@@ -17,6 +18,9 @@ namespace engine {
 
 /// The device mixer (SDL_mixer). Short clips are chunks: loaded whole on first play and kept,
 /// one mixer channel per voice (more are allocated when all are busy), loops as looping chunks.
+/// Looping clips of an Ogg file at the device's rate are held as the file's 16-bit samples
+/// (a quarter of the float stereo chunk for a mono ambience) and written into a channel of
+/// silence as it plays (LoopClip), the same samples the chunk would give.
 /// Long clips (music) stream from their file through SDL_mixer's single music stream: opened
 /// when they start and closed when they end, so a piece of minutes never sits decoded in
 /// memory. One stream sounds at a time; starting another ends the one before.
@@ -65,8 +69,21 @@ private:
         float volume = 1.0f;
         Mix_Music* music = nullptr;
     };
+    /// What a looping voice on a channel plays from, and where it is.
+    struct LoopVoice {
+        const LoopClip* clip = nullptr;
+        size_t at = 0;
+        int outChannels = 2;
+        bool floatOut = true;
+    };
     uint32_t NextVoice();
     Mix_Chunk* Chunk(const AudioClip& clip);
+    /// The clip's samples for a loop, decoded on first play; nullptr when it plays as a chunk.
+    const LoopClip* Loop(const AudioClip& clip);
+    /// A free channel (more are made when all are busy), or -1.
+    int FreeChannel();
+    /// SDL_mixer's effect on a looping voice's channel: writes its samples over the silence.
+    static void FillLoop(int channel, void* stream, int bytes, void* voice);
     int ChannelOf(uint32_t voice) const;
     void Apply(int channel);
     uint32_t StartStream(const AudioClip& clip, float volume, bool loop);
@@ -85,6 +102,10 @@ private:
     uint32_t next_ = 1;
     std::vector<Channel> channels_;
     std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
+    std::unordered_map<const AudioClip*, std::unique_ptr<LoopClip>> loops_;  // nullptr: plays as a chunk
+    std::vector<uint8_t> silence_;  // the looping voices' channel plays this, looped
+    Mix_Chunk* silenceChunk_ = nullptr;
+    std::unique_ptr<LoopVoice[]> loopVoices_;  // one for each channel there may be
     Stream stream_;
     std::unordered_set<const AudioClip*> unplayable_;  // streams that failed to open, not retried
     int rate_ = 0;

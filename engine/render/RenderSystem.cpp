@@ -80,6 +80,10 @@ bool RenderSystem::EnsureDevice(std::string& error) {
         ownDevice_ = std::make_unique<RenderDevice>();
         if (ownDevice_->Init(error)) {
             device_ = ownDevice_.get();
+            // Pictures already uploaded are not decoded again when scene data names them.
+            loader_.SetHolder([](void* device, std::string_view name) {
+                return static_cast<RenderDevice*>(device)->Textures().Holds(name);
+            }, device_);
             return true;
         }
         ownDevice_.reset();
@@ -328,6 +332,7 @@ int RenderSystem::OffscreenImages() const {
 
 void RenderSystem::Stop() {
     loader_.Stop();
+    loader_.SetHolder(nullptr, nullptr);
     if (device_ && window_) {
         window_->MakeCurrent();
         painter_.Release();

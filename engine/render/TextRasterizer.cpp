@@ -21,7 +21,14 @@ TextRasterizer::~TextRasterizer() { Release(); }
 
 TTF_Font* TextRasterizer::Font(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kLargestFont);
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    if (font_) {
+        // One face for every size: each face opened holds its own copy of the font's tables
+        // (a few hundred KB), and labels come in many sizes. A change of size drops the
+        // glyphs cached for the size before; labels are drawn again only when they change.
+        if (pixelSize != fontSize_ && TTF_SetFontSize(font_, pixelSize) != 0) return (fontSize_ = 0, nullptr);
+        fontSize_ = pixelSize;
+        return font_;
+    }
     if (!ttfStarted_) {
         if (TTF_Init() != 0) {
             if (!fontMissingLogged_) Log::Error(std::string("render: SDL_ttf: ") + TTF_GetError());
@@ -31,16 +38,16 @@ TTF_Font* TextRasterizer::Font(int pixelSize) {
         ttfStarted_ = true;
     }
     const std::string path = FontName::Path(FontName::kRegular);
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!f) {
+    font_ = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font_) {
         if (!fontMissingLogged_) {
             Log::Error("render: " + FontName::Problem(FontName::kRegular) + ": " + TTF_GetError());
             fontMissingLogged_ = true;
         }
         return nullptr;
     }
-    fonts_.emplace(pixelSize, f);
-    return f;
+    fontSize_ = pixelSize;
+    return font_;
 }
 
 const Texture* TextRasterizer::Get(const Text& label, int pixelSize, int wrapWidth, int align) {
@@ -103,8 +110,9 @@ void TextRasterizer::EndFrame() {
 void TextRasterizer::Release() {
     for (auto& [label, e] : entries_) Texture::Destroy(e.texture);
     entries_.clear();
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
+    if (font_) TTF_CloseFont(font_);
+    font_ = nullptr;
+    fontSize_ = 0;
     if (ttfStarted_) TTF_Quit();
     ttfStarted_ = false;
 }

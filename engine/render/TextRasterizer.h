@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,7 +49,8 @@ private:
 
     std::unordered_map<const Text*, Entry> entries_;
     DecodedImage scratch_;  // a label's pixels on their way to its texture, kept for reuse
-    std::map<int, TTF_Font*> fonts_;
+    TTF_Font* font_ = nullptr;  // the one face, set to the size last asked for
+    int fontSize_ = 0;
     bool ttfStarted_ = false;
     bool fontMissingLogged_ = false;
     uint64_t rasterizations_ = 0;

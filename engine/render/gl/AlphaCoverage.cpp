@@ -50,22 +50,26 @@ bool SolidAxis(int a, int b, int n, int level, float& lo, float& hi) {
 
 }  // namespace
 
-AlphaCoverage AlphaCoverage::Measure(const uint8_t* texels, int width, int height) {
+namespace {
+
+/// Measure over alpha bytes `kStep` apart (4 in RGBA texels, 1 in a plane of alpha).
+template <size_t kStep>
+AlphaCoverage MeasureEvery(const uint8_t* alpha, int width, int height) {
     AlphaCoverage c;
-    if (!texels || width <= 0 || height <= 0) return c;
+    if (!alpha || width <= 0 || height <= 0) return c;
     c.measured = true;
     const auto w = static_cast<size_t>(width);
-    auto row = [&](int y) { return texels + static_cast<size_t>(y) * w * 4 + 3; };  // its first alpha
+    auto row = [&](int y) { return alpha + static_cast<size_t>(y) * w * kStep; };  // its first alpha
 
     // The box of the texels that show: each row scanned in from both ends.
     TexelRect box{width, height, 0, 0};
     for (int y = 0; y < height; ++y) {
         const uint8_t* a = row(y);
         int first = 0;
-        while (first < width && a[static_cast<size_t>(first) * 4] == 0) ++first;
+        while (first < width && a[static_cast<size_t>(first) * kStep] == 0) ++first;
         if (first == width) continue;
         int last = width - 1;
-        while (a[static_cast<size_t>(last) * 4] == 0) --last;
+        while (a[static_cast<size_t>(last) * kStep] == 0) --last;
         box.x0 = std::min(box.x0, first);
         box.x1 = std::max(box.x1, last + 1);
         box.y0 = std::min(box.y0, y);
@@ -76,7 +80,7 @@ AlphaCoverage AlphaCoverage::Measure(const uint8_t* texels, int width, int heigh
     bool allOpaque = true;
     for (int y = 0; y < height && allOpaque; ++y) {
         const uint8_t* a = row(y);
-        for (size_t x = 0; x < w; ++x) allOpaque = allOpaque && a[x * 4] == 255;
+        for (size_t x = 0; x < w; ++x) allOpaque = allOpaque && a[x * kStep] == 255;
     }
     if (allOpaque) {
         c.solid = box;
@@ -93,7 +97,7 @@ AlphaCoverage AlphaCoverage::Measure(const uint8_t* texels, int width, int heigh
     long best = 0;
     for (int y = box.y0; y < box.y1; ++y) {
         const uint8_t* a = row(y);
-        for (size_t x = 0; x < w; ++x) hs[x] = a[x * 4] == 255 ? hs[x] + 1 : 0;
+        for (size_t x = 0; x < w; ++x) hs[x] = a[x * kStep] == 255 ? hs[x] + 1 : 0;
         stack.clear();
         for (int x = 0; x <= width; ++x) {
             const int h = hs[x];
@@ -111,6 +115,16 @@ AlphaCoverage AlphaCoverage::Measure(const uint8_t* texels, int width, int heigh
         }
     }
     return c;
+}
+
+}  // namespace
+
+AlphaCoverage AlphaCoverage::Measure(const uint8_t* texels, int width, int height) {
+    return MeasureEvery<4>(texels ? texels + 3 : nullptr, width, height);
+}
+
+AlphaCoverage AlphaCoverage::MeasureAlpha(const uint8_t* alpha, int width, int height) {
+    return MeasureEvery<1>(alpha, width, height);
 }
 
 UvRect AlphaCoverage::VisibleAt(int level, int width, int height) const {

@@ -39,6 +39,8 @@ struct AlphaCoverage {
 
     /// Measures a w x h picture of 4-byte texels with alpha in the fourth byte (RGBA or BGRA).
     static AlphaCoverage Measure(const uint8_t* texels, int width, int height);
+    /// The same from a plane of alpha bytes alone (one a texel, rows as in the picture).
+    static AlphaCoverage MeasureAlpha(const uint8_t* alpha, int width, int height);
 
     /// The texture coordinates outside which every bilinear sample of mip level `level` (of a
     /// `width` x `height` level 0) reads only transparent texels.

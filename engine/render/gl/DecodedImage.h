@@ -27,6 +27,22 @@ struct DecodedImage {
     static bool FromFile(const std::string& path, bool mipmaps, DecodedImage& out, std::string& error);
     /// Makes the smaller levels from level 0 (dropping any it had).
     static void AddLevels(DecodedImage& image);
+
+    /// Where StreamFile hands a picture's rows as they are read.
+    struct Rows {
+        virtual ~Rows() = default;
+        /// The picture's size and its number of levels (1 without mipmaps) are known.
+        virtual void Begin(int width, int height, int levels) = 0;
+        /// Row `y` (counted up from the bottom) of a level, RGBA; each level's rows come from
+        /// the top down, a smaller level's as soon as the rows it is made of have come.
+        virtual void Row(int level, int y, const uint8_t* rgba) = 0;
+    };
+    /// Reads a PNG file a few rows at a time, never holding the whole picture (only its alpha,
+    /// a quarter of it, for the coverage): the rows and levels FromFile would give, handed to
+    /// `rows`, then `opaque` and `coverage` set. Only 8-bit RGBA and RGB files without
+    /// interlacing stream: any other kind returns false with `error` empty (FromFile reads it).
+    static bool StreamFile(const std::string& path, bool mipmaps, Rows& rows, bool& opaque, AlphaCoverage& coverage,
+                           std::string& error);
 };
 
 }  // namespace engine

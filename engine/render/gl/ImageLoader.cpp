@@ -43,13 +43,24 @@ void ImageLoader::Stop() {
     named_.clear();
 }
 
+void ImageLoader::SetHolder(HoldsFn holds, void* holder) {
+    holds_ = holds;
+    holder_ = holder;
+}
+
+bool ImageLoader::Queued(std::string_view name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jobs_.find(name) != jobs_.end();
+}
+
 void ImageLoader::Prefetch(std::string_view name) {
     if (!SpriteCatalog::Exists(name)) return;
+    const bool held = holds_ && holds_(holder_, name);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_ || workers_.empty()) return;
-        named_.emplace_back(name);
-        if (jobs_.count(name)) return;
+        named_.emplace_back(name);  // named all the same: the sweep keeps its texture
+        if (held || jobs_.count(name)) return;
         jobs_.emplace(std::string(name), Job{});
         queue_.emplace_back(name);
     }

@@ -29,8 +29,17 @@ public:
     /// Stops listening, drops what is queued and joins the workers.
     void Stop();
 
-    /// Queues a sprite's picture (once per name).
+    /// Queues a sprite's picture (once per name), unless the holder set says it has it: a
+    /// scene loaded again, or one sharing pictures with the scene before, names pictures
+    /// whose textures are uploaded already, and decoding them again only to drop them put
+    /// a whole scene's pictures in memory a second time.
     void Prefetch(std::string_view name);
+    /// What tells the loader which sprites are uploaded already (asked on the thread that
+    /// loads scenes and draws them), or nullptr.
+    using HoldsFn = bool (*)(void* holder, std::string_view name);
+    void SetHolder(HoldsFn holds, void* holder);
+    /// Whether a sprite's picture is queued, being decoded or decoded and not yet taken.
+    bool Queued(std::string_view name);
     /// The decoded picture of a sprite, waiting for its worker if it is being decoded;
     /// false with the reason.
     bool Take(std::string_view name, DecodedImage& out, std::string& error);
@@ -63,6 +72,8 @@ private:
     std::map<std::string, Job, std::less<>> jobs_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
+    HoldsFn holds_ = nullptr;
+    void* holder_ = nullptr;
     static ImageLoader* listening_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 
 #include "engine/render/gl/AlphaCoverage.h"
 
@@ -44,6 +45,11 @@ struct Texture {
     static bool Upload(const DecodedImage& image, Texture& out);
     /// The same, freeing each decoded level once the driver has its copy.
     static bool Upload(DecodedImage&& image, Texture& out);
+    /// Reads a PNG file into the texture (a new one, or `out`'s), with its smaller levels if
+    /// asked: a band of rows at a time where the file streams (DecodedImage::StreamFile), so
+    /// that the picture is never held whole beside the driver's copy; decoded whole where it
+    /// does not. False with the reason.
+    static bool UploadFile(const std::string& path, bool mipmaps, Texture& out, std::string& error);
     /// Drops the texture's texels (it becomes a clear 1x1 picture under the same name), so
     /// that its storage is free before a new picture for it is decoded.
     static void Shrink(Texture& t);

@@ -148,20 +148,18 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
         // The texels it has go first, so that they and the new picture are never held together.
         // The texture keeps its name: a batch waiting to be drawn may hold it.
         Texture::Shrink(t);
-        DecodedImage image;
+        // Read straight into the texture where the file streams: the new picture is never
+        // held whole beside the driver's copy of it.
         std::string error;
         const std::string path = slot.sharp ? SpriteCatalog::PngPath(name) : SpriteCatalog::TexturePath(name);
-        bool ok = DecodedImage::FromFile(path, levels, image, error);
+        bool ok = Texture::UploadFile(path, levels, t, error);
         if (!ok) Log::Error("render: sprite \"" + name + "\": " + error);
         if (!ok) {
             // Back to the 1x picture alone (its texels went above).
             t.mipsWhenSmaller = slot.sharp;
             slot.sharp = false;
-            ok = DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, image, error);
+            ok = Texture::UploadFile(SpriteCatalog::TexturePath(name), false, t, error);
             if (!ok) Log::Error("render: sprite \"" + name + "\": " + error);
-        }
-        if (ok && !Texture::Upload(std::move(image), t)) {
-            Log::Error("render: sprite \"" + name + "\": cannot upload " + path);
         }
         return t;
     }

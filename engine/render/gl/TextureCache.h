@@ -35,6 +35,8 @@ public:
     const Texture& Transparent() const { return transparent_; }
     const Texture& Missing() const { return missing_; }
     size_t LoadedCount() const { return sprites_.size(); }
+    /// Whether a sprite's texture is made (its picture need not be decoded again).
+    bool Holds(std::string_view name) const { return sprites_.find(name) != sprites_.end(); }
 
     /// A scene was switched to: what is drawn from now on counts as used by it (the
     /// renderers look their textures up again, see RenderDevice::Generation).

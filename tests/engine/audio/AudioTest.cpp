@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/LoopClip.h"
 #include "engine/audio/SdlMixer.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
@@ -452,6 +453,82 @@ TEST(AudioSystemStart, FallsBackToSilenceWhenTheDeviceCannotOpen) {
     } else {
         unsetenv("SDL_AUDIODRIVER");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A looping Ogg clip is held as its own 16-bit samples and written into the channel as it
+// plays: sample for sample what SDL_mixer's chunk of it holds, on and on round its end.
+TEST(AudioLoopClip, GivesTheChunksSamplesRoundAndRoundItsEnd) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::SdlMixer mixer;
+    std::string error;
+    if (!mixer.Open(error)) GTEST_SKIP() << "no audio device: " << error;
+    int rate = 0;
+    Uint16 format = 0;
+    int outputs = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &outputs), 0);
+    ASSERT_EQ(format, AUDIO_F32SYS);
+    const std::string path = std::string(TARVELO_GENERATED_DIR) + "/sounds/Forest2.ogg";
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    const size_t frames = chunk->alen / (sizeof(float) * static_cast<size_t>(outputs));
+    const auto* expected = reinterpret_cast<const float*>(chunk->abuf);
+
+    engine::LoopClip loop;
+    ASSERT_TRUE(loop.Decode(path, error)) << error;
+    EXPECT_EQ(loop.Channels(), 1);
+    ASSERT_EQ(loop.Frames(), frames);
+    // Two passes and a bit, in buffers of the device's size that straddle the end.
+    std::vector<float> out(1024 * static_cast<size_t>(outputs));
+    size_t at = 0;
+    size_t mismatches = 0;
+    for (size_t written = 0; written < frames * 2 + 5000; written += 1024) {
+        loop.Fill(at, out.data(), 1024, outputs, true);
+        for (size_t i = 0; i < out.size(); ++i) {
+            const size_t frame = (written + i / static_cast<size_t>(outputs)) % frames;
+            mismatches += out[i] != expected[frame * static_cast<size_t>(outputs) + i % static_cast<size_t>(outputs)] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(at, (frames * 2 + 5000 + 1023) / 1024 * 1024 % frames);
+    Mix_FreeChunk(chunk);
+
+    std::ofstream(testing_support::TempDir("loopclip") + "/fake.ogg") << "OggS and nothing more";
+    EXPECT_FALSE(loop.Decode(testing_support::TempDir("loopclip") + "/fake.ogg", error));
+    EXPECT_EQ(loop.Frames(), 0u);
+}
+
+// A looping voice of an Ogg clip plays, pauses, stops, and its channel plays other sounds after.
+TEST(AudioSdlMixer, PlaysALoopFromItsOwnSamples) {
+    const std::string previous = engine::SceneLoader::GeneratedDir();
+    engine::SceneLoader::SetGeneratedDir(TARVELO_GENERATED_DIR);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+        engine::SdlMixer mixer;
+        std::string error;
+        if (!mixer.Open(error)) GTEST_SKIP() << "no audio device: " << error;
+        const engine::AudioClip* forest = engine::AudioClip::Find("Forest2", error);
+        ASSERT_NE(forest, nullptr) << error;
+        const uint32_t loop = mixer.Start(*forest, 1.0f, true);
+        ASSERT_NE(loop, 0u);
+        EXPECT_TRUE(mixer.IsPlaying(loop));
+        mixer.SetPaused(true);
+        mixer.SetPaused(false);
+        EXPECT_TRUE(mixer.IsPlaying(loop));
+        mixer.Stop(loop);
+        EXPECT_FALSE(mixer.IsPlaying(loop));
+        const uint32_t once = mixer.Start(*forest, 1.0f, false);
+        EXPECT_NE(once, 0u);
+        EXPECT_TRUE(mixer.IsPlaying(once));
+        const uint32_t again = mixer.Start(*forest, 1.0f, true);
+        EXPECT_TRUE(mixer.IsPlaying(again));
+        mixer.StopAll();
+        EXPECT_FALSE(mixer.IsPlaying(again));
+    }
+    engine::SceneLoader::SetGeneratedDir(previous);
 }
 
 }  // namespace

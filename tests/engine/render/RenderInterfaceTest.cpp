@@ -131,6 +131,53 @@ TEST_F(RenderTest, LabelsAreRasterizedOnlyWhenTheyChange) {
     EXPECT_TRUE(Near(Pixel(30, 480), {0, 0, 0}));
 }
 
+TEST_F(RenderTest, LabelsOfManySizesEachKeepTheirOwnSize) {
+    auto label = [](const char* name, const char* text, int size, int y) {
+        return std::string(R"({"name": ")") + name + R"(", "components": [
+          {"type": "Placement", "sizeDelta": [500, 120], "anchoredPosition": [0, )" + std::to_string(y) + R"(]},
+          {"type": "Text", "text": ")" + text + R"(", "fontSize": )" + std::to_string(size) + R"(, "alignment": "MiddleCenter"}]})";
+    };
+    auto bigBand = [&] { return std::vector<uint8_t>(pixels_.begin() + 400 * 540 * 4, pixels_.begin() + 560 * 540 * 4); };
+    // The big label's pixels, alone.
+    ASSERT_TRUE(Load(std::string(kCamera) + R"(, {"name": "HUD", "components": [{"type": "Canvas"}], "children": [)" +
+                     label("Big", "SCORE 480", 64, 0) + "]}"));
+    Frames(1);
+    DRAW_OR_SKIP();
+    const std::vector<uint8_t> alone = bigBand();
+
+    // Beside labels of other sizes, rasterized before and after it and again in turn.
+    ASSERT_TRUE(Load(std::string(kCamera) + R"(, {"name": "HUD", "components": [{"type": "Canvas"}], "children": [)" +
+                     label("Small", "LIVES 3", 20, 300) + "," + label("Big", "SCORE 480", 64, 0) + "," +
+                     label("Middle", "TIME 12", 41, -300) + "]}"));
+    Frames(1);
+    DRAW_OR_SKIP();
+    EXPECT_TRUE(bigBand() == alone) << "drawn among other sizes";
+    auto* small = World().FindPath("HUD/Small")->FindComponent<engine::Text>();
+    auto* big = World().FindPath("HUD/Big")->FindComponent<engine::Text>();
+    big->SetText("SCORE 000");
+    Frames(1);
+    DRAW_OR_SKIP();
+    small->SetText("LIVES 2");
+    big->SetText("SCORE 480");
+    Frames(1);
+    DRAW_OR_SKIP();
+    EXPECT_TRUE(bigBand() == alone) << "rasterized again after the other sizes";
+    // Each is drawn at its own size: its glyphs' height grows with it.
+    auto litRows = [&](int centre) {
+        int rows = 0;
+        for (int y = centre - 60; y < centre + 60; ++y) {
+            bool lit = false;
+            for (int x = 0; x < 540 && !lit; ++x) lit = Pixel(x, y).r > 0.5f;
+            rows += lit ? 1 : 0;
+        }
+        return rows;
+    };
+    const int smallRows = litRows(780), middleRows = litRows(180), bigRows = litRows(480);
+    EXPECT_GT(smallRows, 5);
+    EXPECT_LT(smallRows, middleRows);
+    EXPECT_LT(middleRows, bigRows);
+}
+
 }  // namespace
 
 namespace {

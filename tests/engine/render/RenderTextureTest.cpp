@@ -1,13 +1,16 @@
 // Sprite pictures in a window run: the 1x set is the 2x set's first mip level (so either set draws
 // the same frame), and a scene's pictures go once another scene is shown.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/gl/DecodedImage.h"
+#include "engine/render/gl/ImageLoader.h"
 #include "engine/render/gl/Texture.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -70,6 +73,43 @@ TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
     EXPECT_EQ(engine::Texture::BytesInUse(), first) << "a picture dropped comes back when drawn again";
 }
 
+TEST_F(RenderSceneTextures, PicturesAlreadyUploadedAreNotDecodedAgainWhenASceneNamesThem) {
+    engine::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.preferOffscreenDriver = true;
+    if (!window_.Open(options, why_)) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
+    engine::EngineConfig config;
+    config.headless = false;
+    Restart(config);
+    auto scene = [](std::vector<const char*> sprites) {
+        std::string s = R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})";
+        for (const char* sprite : sprites) {
+            s += std::string(R"(, {"name": ")") + sprite + R"(", "components": [{"type": "Sprite", "sprite": ")" + sprite + R"("}]})";
+        }
+        return s;
+    };
+    ASSERT_TRUE(Load(scene({"Startup/background"})));
+    Frames(3);
+    DRAW_OR_SKIP();
+    const size_t first = engine::Texture::BytesInUse();
+    engine::ImageLoader* loader = engine::ImageLoader::Listening();
+    ASSERT_NE(loader, nullptr);
+    // The same scene again (a restart), then one that shares its picture and adds another.
+    ASSERT_TRUE(Load(scene({"Startup/background"})));
+    EXPECT_FALSE(loader->Queued("Startup/background"));
+    Frames(3);
+    DRAW_OR_SKIP();
+    EXPECT_EQ(engine::Texture::BytesInUse(), first) << "the picture is kept through the restart";
+    ASSERT_TRUE(Load(scene({"Startup/background", "MainMenu/background"})));
+    EXPECT_FALSE(loader->Queued("Startup/background"));
+    EXPECT_TRUE(loader->Queued("MainMenu/background"));
+    Frames(3);
+    DRAW_OR_SKIP();
+    EXPECT_EQ(engine::Texture::BytesInUse(), first + 540 * 960 * 4) << "both pictures are drawn (each 540x960)";
+    EXPECT_FALSE(loader->Queued("MainMenu/background")) << "taken when drawn";
+}
+
 TEST_F(RenderSceneTextures, APictureDrawnLargerTakesTheTwoXPictureWithLevelsOnlyIfItWasDrawnSmaller) {
     engine::WindowOptions options;
     options.width = 540;
@@ -105,6 +145,81 @@ TEST_F(RenderSceneTextures, APictureDrawnLargerTakesTheTwoXPictureWithLevelsOnly
             EXPECT_LT(held, twoX + twoX / 4) << "the 2x picture was given levels it does not need";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+/// Collects streamed rows into levels laid out as DecodedImage's.
+struct CollectedRows : engine::DecodedImage::Rows {
+    std::vector<std::vector<uint8_t>> levels;
+    std::vector<int> widths;
+    std::vector<int> lastRow;  // each level's rows must come from the top down
+    bool inOrder = true;
+    int width = 0;
+    int height = 0;
+    void Begin(int w, int h, int n) override {
+        width = w;
+        height = h;
+        for (int level = 0; level < n; ++level) {
+            levels.emplace_back(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+            widths.push_back(w);
+            lastRow.push_back(h);
+            w = w > 1 ? w / 2 : 1;
+            h = h > 1 ? h / 2 : 1;
+        }
+    }
+    void Row(int level, int y, const uint8_t* rgba) override {
+        const auto l = static_cast<size_t>(level);
+        inOrder = inOrder && y < lastRow[l];
+        lastRow[l] = y;
+        const size_t row = static_cast<size_t>(widths[l]) * 4;
+        std::copy(rgba, rgba + row, levels[l].begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+    }
+};
+
+// A picture read a band of rows at a time is, level for level, the picture SDL_image decodes
+// whole with its levels made after: even and odd sizes (rows and columns dropped), a bar one
+// texel across, see-through and opaque pictures, the 1x and the 2x sets.
+TEST(RenderStreamedPictures, GiveTheRowsAndLevelsAndCoverageOfTheWholeDecode) {
+    for (const char* name : {"Valvebash/background", "Valvebash/fuelLevel", "UI/Transition/Default/transitionFigure",
+                             "Valvebash/droplet", "MainMenu/background"}) {
+        for (const std::string& path : {engine::SpriteCatalog::PngPath(name), engine::SpriteCatalog::TexturePath(name)}) {
+            SCOPED_TRACE(path);
+            engine::DecodedImage whole;
+            std::string error;
+            SDL_Surface* surface = IMG_Load(path.c_str());
+            ASSERT_NE(surface, nullptr) << IMG_GetError();
+            ASSERT_TRUE(engine::DecodedImage::FromSurface(surface, true, whole));
+            SDL_FreeSurface(surface);
+            engine::DecodedImage read;
+            ASSERT_TRUE(engine::DecodedImage::FromFile(path, true, read, error)) << error;
+            EXPECT_TRUE(read.levels == whole.levels) << "as FromFile reads it";
+            CollectedRows rows;
+            bool opaque = !whole.opaque;
+            engine::AlphaCoverage coverage;
+            ASSERT_TRUE(engine::DecodedImage::StreamFile(path, true, rows, opaque, coverage, error)) << error;
+            EXPECT_TRUE(rows.inOrder);
+            EXPECT_EQ(rows.width, whole.width);
+            EXPECT_EQ(rows.height, whole.height);
+            ASSERT_EQ(rows.levels.size(), whole.levels.size());
+            for (size_t l = 0; l < whole.levels.size(); ++l) EXPECT_TRUE(rows.levels[l] == whole.levels[l]) << "level " << l;
+            EXPECT_EQ(opaque, whole.opaque);
+            EXPECT_EQ(coverage.visible, whole.coverage.visible);
+            EXPECT_EQ(coverage.solid, whole.coverage.solid);
+        }
+    }
+    // A file that is not a PNG does not stream and says nothing (FromFile reads it or says why).
+    const std::string bad = testing_support::TempDir("streamed") + "/bad.png";
+    std::ofstream(bad) << "not a picture";
+    CollectedRows rows;
+    bool opaque = false;
+    engine::AlphaCoverage coverage;
+    std::string error;
+    EXPECT_FALSE(engine::DecodedImage::StreamFile(bad, true, rows, opaque, coverage, error));
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_TRUE(rows.levels.empty());
 }
 
 }  // namespace
