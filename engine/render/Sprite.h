@@ -36,6 +36,8 @@ public:
 
     bool Prepare(DrawContext& ctx) override;
     unsigned BatchTexture() const override { return textureId_; }
+    /// This frame's corners as drawn (after Prepare returned true).
+    const Vertex* Quad() const { return quad_; }
     void Draw(DrawContext& ctx) override;
 
     static void Describe(TypeBuilder<Sprite>& b);

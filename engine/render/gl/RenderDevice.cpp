@@ -105,6 +105,7 @@ bool RenderDevice::Init(std::string& error) {
 void RenderDevice::Release() {
     // Only names that were made are deleted: without a context nothing here calls GL.
     for (auto& t : targets_) t.Release();
+    backdrop_.Release();
     textures_.Release();
     shaders_.Release();
     if (vao_) {
@@ -392,6 +393,15 @@ void RenderDevice::Blit(const Texture& source, const Material& material) {
     if (Apply(material, source, false)) DrawQuads(quad, 1);
     fullScreen_ = false;
     matrix_ = saved;
+}
+
+void RenderDevice::Copy(const RenderTarget& from, const RenderTarget& to) {
+    Flush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.Framebuffer());
+    glBlitFramebuffer(0, 0, from.Width(), from.Height(), 0, 0, to.Width(), to.Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    to.Bind();
 }
 
 void RenderDevice::BeginWindow(const ViewRect& view, int windowWidth, int windowHeight, const Color* background) {

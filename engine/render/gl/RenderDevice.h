@@ -83,6 +83,11 @@ public:
 
     /// The frame's offscreen images, at the game view's size (world, effects ping-pong).
     RenderTarget& Target(int i) { return targets_[static_cast<size_t>(i & 1)]; }
+    /// The image that keeps the world's backdrop drawn (see RenderSystem).
+    RenderTarget& BackdropImage() { return backdrop_; }
+    /// Copies one image into another of the same size, pixel for pixel (a plain copy of memory
+    /// in software GL when both have the same format), and leaves `to` bound for drawing.
+    void Copy(const RenderTarget& from, const RenderTarget& to);
 
 private:
     bool Apply(const Material& material, const Texture& texture, bool blend);
@@ -102,6 +107,7 @@ private:
     ShaderCache shaders_;
     std::unique_ptr<Material> defaultMaterial_;
     std::array<RenderTarget, 2> targets_;
+    RenderTarget backdrop_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
