@@ -94,6 +94,12 @@ bool RenderDevice::Init(std::string& error) {
     samplers_[4] = samplers[4];
     std::string copyProblem;
     copyMaterial_ = Material::ForShader("Copy", copyProblem);  // without it, presenting blits
+    for (size_t i = 0; i < solid_.size(); ++i) {
+        std::string solidProblem;
+        solid_[i] = Material::ForShader("Solid", solidProblem);  // without it, white is sampled
+        if (solid_[i] && !shaders_.Get("Solid")) solid_[i].reset();
+        if (solid_[i]) solid_[i]->blend = static_cast<BlendMode>(i);
+    }
     vertices_.reserve(static_cast<size_t>(kMaxQuads) * 4);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -125,6 +131,7 @@ void RenderDevice::Release() {
         f = nullptr;
     }
     copyMaterial_.reset();
+    for (auto& m : solid_) m.reset();
     vao_ = vbo_ = ibo_ = 0;
     samplers_ = {};
     defaultMaterial_.reset();
@@ -298,6 +305,14 @@ void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const
             }
         }
         return;
+    }
+    // A plain white texture times the vertex colour is the vertex colour: no need to sample it.
+    if (texture.white && material.shader.name == ShaderName::kDefault) {
+        const auto& solid = solid_[static_cast<size_t>(material.blend)];
+        if (solid) {
+            Append(texture, *solid, quad, blend);
+            return;
+        }
     }
     Append(texture, material, quad, blend);
 }

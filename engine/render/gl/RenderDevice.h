@@ -114,6 +114,9 @@ private:
     // Samplers: [mipmapped][repeat], then nearest (presenting).
     std::array<unsigned, 5> samplers_{};
     std::unique_ptr<Material> copyMaterial_;
+    // The standard shader's quads with the plain white texture are drawn untextured
+    // ("Solid"): sampling is most of a software pixel's cost. One per blend mode.
+    std::array<std::unique_ptr<Material>, 3> solid_;
     std::vector<Vertex> vertices_;
     QuadPieces pieces_;
     Matrix4 matrix_;

@@ -57,6 +57,7 @@ void Texture::Shrink(Texture& t) {
     t.height = 1;
     t.mipmapped = false;
     t.opaque = false;
+    t.white = false;
     t.coverage = AlphaCoverage{};
     Add(t.Bytes());
 }
@@ -89,6 +90,7 @@ bool Texture::Upload(DecodedImage& image, Texture& out, bool consume) {
     out.height = image.height;
     out.mipmapped = mipmaps;
     out.opaque = image.opaque;
+    out.white = image.white;
     out.coverage = image.coverage;
     Add(out.Bytes());
     return true;

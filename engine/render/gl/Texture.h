@@ -18,6 +18,8 @@ struct Texture {
     bool mipmapped = false;
     /// Every pixel fully opaque: drawn without blending when nothing makes it see-through.
     bool opaque = false;
+    /// Every pixel opaque white: sampling it gives 1, so it is drawn untextured.
+    bool white = false;
     /// A sprite's picture uploaded without its smaller levels: the renderer makes them the
     /// first time it is drawn smaller than its size (see TextureCache::AddMipLevels).
     bool mipsWhenSmaller = false;
