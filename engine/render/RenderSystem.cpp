@@ -241,17 +241,12 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
     bool inWindow = toWindow && !readsPicture;
     const bool lastWorldOnly = worldOnly_;
     worldOnly_ = true;
-    bool spare = false;
     if (inWindow) {
         // No offscreen image this frame: the ones an earlier scene's effects made go.
         device.Target(0).Release();
         device.Target(1).Release();
         device.BeginWindow(view, width, height, &bg);
     } else {
-        // The world goes into the image the last frame left alone (when it drew into one
-        // only), so that copying the backdrop into it need not wait for that frame's pixels.
-        spare = lastWorldOnly;
-        if (spare) world_ ^= 1;
         RenderTarget& first = device.Target(world_);
         if (!first.Resize(view.width, view.height)) {
             Log::Error("render: cannot make a " + std::to_string(view.width) + "x" + std::to_string(view.height) +
@@ -300,9 +295,10 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
         if (inWindow) {
             backdropReady_ = false;
             device.BackdropImage().Release();
-        } else if (spare && CopyBackdrop(device.Target(world_), ctx, worldMatrix, bg, view)) {
+        } else if (CopyBackdrop(ctx, worldMatrix, bg, view, lastWorldOnly)) {
             cleared = true;
             start = 1;
+            image = world_;
         }
         clear();
         device.Begin(worldMatrix);
@@ -353,8 +349,8 @@ bool RenderSystem::Backdrop::operator==(const Backdrop& o) const {
     return true;
 }
 
-bool RenderSystem::CopyBackdrop(RenderTarget& target, DrawContext& ctx, const Matrix4& matrix, const Color& background,
-                                const ViewRect& view) {
+bool RenderSystem::CopyBackdrop(DrawContext& ctx, const Matrix4& matrix, const Color& background, const ViewRect& view,
+                                bool spare) {
     // Most scenes start with a picture over the whole view that stays put (sky, desert,
     // sea): drawing it samples a texture at every pixel, the dearest thing software GL does,
     // while copying what it drew last time is a plain copy of memory. Only a sprite with the
@@ -376,15 +372,28 @@ bool RenderSystem::CopyBackdrop(RenderTarget& target, DrawContext& ctx, const Ma
     now.matrix = matrix.m;
     RenderDevice& device = *ctx.device;
     RenderTarget& image = device.BackdropImage();
+    // The copy goes into the offscreen image the last frame left alone (when it drew into one
+    // only): copying into one that frame still reads would wait until it is drawn.
+    auto target = [&]() -> RenderTarget* {
+        if (!spare) return nullptr;
+        RenderTarget& other = device.Target(world_ ^ 1);
+        if (!other.Resize(view.width, view.height)) return nullptr;
+        world_ ^= 1;
+        return &other;
+    };
     if (backdropReady_ && now == backdrop_) {
-        device.Copy(image, target);
+        RenderTarget* into = target();
+        if (!into) return false;
+        device.Copy(image, *into);
         return true;
     }
     // Kept once it has been drawn the same way two frames running: a moving one is drawn as usual.
     const bool steady = now == lastBackdrop_;
     lastBackdrop_ = now;
     backdropReady_ = false;
-    if (!steady || !image.Resize(view.width, view.height)) return false;
+    if (!steady || !spare || !image.Resize(view.width, view.height)) return false;
+    RenderTarget* into = target();
+    if (!into) return false;
     image.Bind();
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -393,7 +402,7 @@ bool RenderSystem::CopyBackdrop(RenderTarget& target, DrawContext& ctx, const Ma
     device.Flush();
     backdrop_ = now;
     backdropReady_ = true;
-    device.Copy(image, target);
+    device.Copy(image, *into);
     return true;
 }
 

@@ -86,11 +86,12 @@ private:
         std::array<float, 16> matrix{};
         bool operator==(const Backdrop& o) const;
     };
-    /// Fills `target` with the background colour and the world's first entry when that is a
-    /// sprite drawn as in the last frames (copied from the image that keeps it); true when
-    /// it did, false when the caller clears and draws everything.
-    bool CopyBackdrop(RenderTarget& target, DrawContext& ctx, const Matrix4& matrix, const Color& background,
-                      const ViewRect& view);
+    /// Fills an offscreen image with the background colour and the world's first entry when
+    /// that is a sprite drawn as in the last frames (copied from the image that keeps it), and
+    /// makes it the world's image (world_); only into the one the last frame did not use
+    /// (`spare`: that frame drew into one only). True when it did, false when the caller
+    /// clears the world's image and draws everything.
+    bool CopyBackdrop(DrawContext& ctx, const Matrix4& matrix, const Color& background, const ViewRect& view, bool spare);
     bool EnsureDevice(std::string& error);
     void DrawingSize(int& width, int& height) const;
     /// Draws the view into the window (toWindow, drawable width x height) or an offscreen
