@@ -292,7 +292,9 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
         });
         const Matrix4 worldMatrix = Matrix4::Ortho(ctx.viewLeft, ctx.viewRight, ctx.viewBottom, ctx.viewTop);
         size_t start = 0;
-        if (inWindow) {
+        if (!toWindow || inWindow) {
+            // Kept only for window frames drawn offscreen because an effect reads them: a
+            // frame drawn once (a screenshot) or straight into the window gains nothing.
             backdropReady_ = false;
             device.BackdropImage().Release();
         } else if (CopyBackdrop(ctx, worldMatrix, bg, view, lastWorldOnly)) {
