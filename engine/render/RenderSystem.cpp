@@ -338,7 +338,7 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
 }
 
 bool RenderSystem::Backdrop::operator==(const Backdrop& o) const {
-    if (renderer != o.renderer || texture != o.texture || generation != o.generation || width != o.width ||
+    if (renderer != o.renderer || texture != o.texture || version != o.version || generation != o.generation || width != o.width ||
         height != o.height || matrix != o.matrix || background.r != o.background.r || background.g != o.background.g ||
         background.b != o.background.b) {
         return false;
@@ -367,6 +367,7 @@ bool RenderSystem::CopyBackdrop(DrawContext& ctx, const Matrix4& matrix, const C
     now.renderer = sprite;
     for (int i = 0; i < 4; ++i) now.quad[i] = sprite->Quad()[i];
     now.texture = sprite->BatchTexture();
+    now.version = sprite->DrawnTexture() ? sprite->DrawnTexture()->version : 0;
     now.generation = ctx.generation;
     now.background = background;
     now.width = view.width;

@@ -79,6 +79,7 @@ private:
         const Renderer* renderer = nullptr;
         Vertex quad[4]{};
         unsigned texture = 0;
+        unsigned version = 0;  // of the texture's texels
         unsigned generation = 0;
         Color background{};
         int width = 0;

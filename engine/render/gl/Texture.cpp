@@ -46,6 +46,7 @@ bool Texture::Upload(DecodedImage&& image, Texture& out) { return Upload(image, 
 
 void Texture::Shrink(Texture& t) {
     if (!t.id) return;
+    ++t.version;
     static constexpr unsigned char kClear[4] = {0, 0, 0, 0};
     Remove(t.Bytes());
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -66,6 +67,7 @@ bool Texture::Upload(DecodedImage& image, Texture& out, bool consume) {
     if (image.width <= 0 || image.height <= 0 || image.levels.empty()) return false;
     GLuint id = out.id;
     Remove(out.Bytes());  // drawn into again: its old storage goes
+    ++out.version;
     if (!id) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

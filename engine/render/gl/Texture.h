@@ -30,6 +30,9 @@ struct Texture {
     /// Where the picture shows and where it is opaque (measured for uploaded pictures), so
     /// that quads drawn with it skip its clear margins and draw its opaque interior unblended.
     AlphaCoverage coverage{};
+    /// Counts the times its texels were replaced under the same name (another picture or
+    /// its levels uploaded, or shrunk): what was drawn with an older version may differ.
+    unsigned version = 0;
 
     bool Valid() const { return id != 0; }
     /// Its GPU memory in bytes: RGBA8, with its smaller levels when mipmapped.
