@@ -320,7 +320,10 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
                 ImageEffectContext fx(chain_);
                 effect->RenderImage(fx);
             }
-            inWindow = chain_.Finish();
+            // What the interface covers with opaque pixels need not be drawn by a pass into the window.
+            ViewRect covered{};
+            if (toWindow) painter_.OpaqueCover(device, view.width, view.height, covered);
+            inWindow = chain_.Finish(covered);
             image = chain_.Image();
             // Ping-ponging passes draw into both images.
             worldOnly_ = chain_.Passes() <= (inWindow ? 1 : 0);

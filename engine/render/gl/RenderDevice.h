@@ -61,6 +61,10 @@ public:
     /// one full-screen pass, the texture as _MainTex; the material's own textures are taken
     /// at the view's scale (a view-sized 1x picture as it is).
     void Blit(const Texture& source, const Material& material);
+    /// The same into the window's view, but not over `keepOut` (view pixels), which what is
+    /// drawn next covers: the quad is drawn once for each band around it, cut by the scissor,
+    /// so that every pixel drawn gets exactly what the whole quad gives it.
+    void Blit(const Texture& source, const Material& material, const ViewRect& view, const ViewRect& keepOut);
     /// Binds the window's framebuffer for drawing the view: the letterbox bars black, the
     /// viewport on the view rectangle (cleared to `background` unless it is null).
     void BeginWindow(const ViewRect& view, int windowWidth, int windowHeight, const Color* background = nullptr);
