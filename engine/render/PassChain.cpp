@@ -63,11 +63,13 @@ const Texture& PassChain::Source() {
     return device_->Target(Image()).Color();
 }
 
-bool PassChain::Finish() {
+bool PassChain::Finish(const ViewRect& keepOut) {
+    keepOut_ = keepOut;
     const bool startedInWindow = image_ < 0;
     bool anyPass = false;
     for (size_t i = done_; i < used_; ++i) anyPass = anyPass || !steps_[i].overlay;
     Run(true);
+    keepOut_ = ViewRect{};
     return startedInWindow || (anyPass && toWindow_);
 }
 
@@ -103,7 +105,7 @@ void PassChain::RunPass(Step& step, bool intoWindow) {
     }
     if (intoWindow) {
         device_->BeginWindow(view_, width_, height_);
-        device_->Blit(source.Color(), step.material);
+        device_->Blit(source.Color(), step.material, view_, keepOut_);
         image_ = -1;  // what follows (overlays, the interface) draws into the window
         return;
     }

@@ -41,8 +41,9 @@ public:
     Material* PendingPass();
     /// The image so far (drawing every step still pending first, all offscreen).
     const Texture& Source();
-    /// Draws what is pending; true when the frame ended in the window.
-    bool Finish();
+    /// Draws what is pending; true when the frame ended in the window. A pass into the window
+    /// leaves out `keepOut` (view pixels; empty: nothing), which the interface covers.
+    bool Finish(const ViewRect& keepOut = ViewRect{});
     /// The offscreen image holding the picture (when it did not end in the window).
     int Image() const { return image_ < 0 ? 0 : image_; }
     /// Passes and overlays asked for this frame.
@@ -76,6 +77,7 @@ private:
     bool toWindow_ = false;
     bool refusedLogged_ = false;
     ViewRect view_{};
+    ViewRect keepOut_{};
     int width_ = 0;
     int height_ = 0;
     int image_ = 0;  // -1: the picture is in the window

@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/time/Time.h"
@@ -242,23 +243,30 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
         }
     }
     bool inWindow = toWindow && !readsPicture;
-    int image = 0;
+    const bool lastWorldOnly = worldOnly_;
+    worldOnly_ = true;
     if (inWindow) {
         // No offscreen image this frame: the ones an earlier scene's effects made go.
         device.Target(0).Release();
         device.Target(1).Release();
         device.BeginWindow(view, width, height, &bg);
     } else {
-        RenderTarget& first = device.Target(0);
+        RenderTarget& first = device.Target(world_);
         if (!first.Resize(view.width, view.height)) {
             Log::Error("render: cannot make a " + std::to_string(view.width) + "x" + std::to_string(view.height) +
                        " offscreen image");
             return false;
         }
-        first.Bind();
+    }
+    int image = world_;
+    bool cleared = inWindow;
+    auto clear = [&] {
+        if (cleared) return;
+        cleared = true;
+        device.Target(world_).Bind();
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-    }
+    };
     if (camera) {
         // 1. The world, in drawing order.
         const Vec3 eye = camera->GetObject().Position();
@@ -287,8 +295,20 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
             return a.sequence < b.sequence;
         });
         const Matrix4 worldMatrix = Matrix4::Ortho(ctx.viewLeft, ctx.viewRight, ctx.viewBottom, ctx.viewTop);
+        size_t start = 0;
+        if (!toWindow || inWindow) {
+            // Kept only for window frames drawn offscreen because an effect reads them: a
+            // frame drawn once (a screenshot) or straight into the window gains nothing.
+            backdropReady_ = false;
+            device.BackdropImage().Release();
+        } else if (CopyBackdrop(ctx, worldMatrix, bg, view, lastWorldOnly)) {
+            cleared = true;
+            start = 1;
+            image = world_;
+        }
+        clear();
         device.Begin(worldMatrix);
-        for (const Entry& e : entries_) e.renderer->Draw(ctx);
+        for (size_t i = start; i < entries_.size(); ++i) entries_[i].renderer->Draw(ctx);
         device.Flush();
         // World canvases stand in the world, over its sprites.
         painter_.Paint(device, UiPainter::Pass::World, worldMatrix,
@@ -297,17 +317,23 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
         // 2. The camera's image effects, in component order; the last pass, and the overlays
         // after it, may end in the window.
         if (hasEffects) {
-            chain_.Begin(device, inWindow ? -1 : 0, toWindow, view, width, height);
+            chain_.Begin(device, inWindow ? -1 : world_, toWindow, view, width, height);
             for (const auto& c : camera->GetObject().Components()) {
                 auto* effect = dynamic_cast<IImageEffect*>(c.get());
                 if (!effect || !c->IsOnAndEnabled()) continue;
                 ImageEffectContext fx(chain_);
                 effect->RenderImage(fx);
             }
-            inWindow = chain_.Finish();
+            // What the interface covers with opaque pixels need not be drawn by a pass into the window.
+            ViewRect covered{};
+            if (toWindow) painter_.OpaqueCover(device, view.width, view.height, covered);
+            inWindow = chain_.Finish(covered);
             image = chain_.Image();
+            // Ping-ponging passes draw into both images.
+            worldOnly_ = chain_.Passes() <= (inWindow ? 1 : 0);
         }
     }
+    clear();
     // 3. The screen canvases, over everything, in view pixels.
     if (!inWindow) device.Target(image).Bind();
     painter_.Paint(device, UiPainter::Pass::Screen,
@@ -315,6 +341,78 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
     painter_.EndFrame();
     lastInWindow_ = inWindow;
     lastImage_ = image;
+    return true;
+}
+
+bool RenderSystem::Backdrop::operator==(const Backdrop& o) const {
+    if (renderer != o.renderer || texture != o.texture || version != o.version || generation != o.generation || width != o.width ||
+        height != o.height || matrix != o.matrix || background.r != o.background.r || background.g != o.background.g ||
+        background.b != o.background.b) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& a = quad[i];
+        const Vertex& b = o.quad[i];
+        if (a.x != b.x || a.y != b.y || a.u != b.u || a.v != b.v || a.rgba != b.rgba) return false;
+    }
+    return true;
+}
+
+bool RenderSystem::CopyBackdrop(DrawContext& ctx, const Matrix4& matrix, const Color& background, const ViewRect& view,
+                                bool spare) {
+    // Most scenes start with a picture over the whole view that stays put (sky, desert,
+    // sea): drawing it samples a texture at every pixel, the dearest thing software GL does,
+    // while copying what it drew last time is a plain copy of memory. Only a sprite with the
+    // standard material qualifies: its corners and texture say all that it draws.
+    auto* sprite = entries_.empty() ? nullptr : dynamic_cast<Sprite*>(entries_[0].renderer);
+    if (!sprite || sprite->DrawMaterial()) {
+        backdropReady_ = false;
+        lastBackdrop_ = Backdrop{};
+        return false;
+    }
+    Backdrop now;
+    now.renderer = sprite;
+    for (int i = 0; i < 4; ++i) now.quad[i] = sprite->Quad()[i];
+    now.texture = sprite->BatchTexture();
+    now.version = sprite->DrawnTexture() ? sprite->DrawnTexture()->version : 0;
+    now.generation = ctx.generation;
+    now.background = background;
+    now.width = view.width;
+    now.height = view.height;
+    now.matrix = matrix.m;
+    RenderDevice& device = *ctx.device;
+    RenderTarget& image = device.BackdropImage();
+    // The copy goes into the offscreen image the last frame left alone (when it drew into one
+    // only): copying into one that frame still reads would wait until it is drawn.
+    auto target = [&]() -> RenderTarget* {
+        if (!spare) return nullptr;
+        RenderTarget& other = device.Target(world_ ^ 1);
+        if (!other.Resize(view.width, view.height)) return nullptr;
+        world_ ^= 1;
+        return &other;
+    };
+    if (backdropReady_ && now == backdrop_) {
+        RenderTarget* into = target();
+        if (!into) return false;
+        device.Copy(image, *into);
+        return true;
+    }
+    // Kept once it has been drawn the same way two frames running: a moving one is drawn as usual.
+    const bool steady = now == lastBackdrop_;
+    lastBackdrop_ = now;
+    backdropReady_ = false;
+    if (!steady || !spare || !image.Resize(view.width, view.height)) return false;
+    RenderTarget* into = target();
+    if (!into) return false;
+    image.Bind();
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    device.Begin(matrix);
+    sprite->Draw(ctx);
+    device.Flush();
+    backdrop_ = now;
+    backdropReady_ = true;
+    device.Copy(image, *into);
     return true;
 }
 

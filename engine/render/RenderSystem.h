@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -11,12 +12,16 @@
 #include "engine/platform/GameView.h"
 #include "engine/render/PassChain.h"
 #include "engine/render/UiPainter.h"
+#include "engine/render/gl/Vertex.h"
 #include "engine/render/gl/ImageLoader.h"
 
 namespace engine {
 
 class GlWindow;
 class RenderDevice;
+class RenderTarget;
+struct DrawContext;
+struct Matrix4;
 class Renderer;
 class Scene;
 
@@ -68,6 +73,26 @@ private:
         uint64_t sequence = 0;
         Renderer* renderer = nullptr;
     };
+    /// What the world's first sprite looked like when drawn: the same renderer, corners,
+    /// texture, background colour, view and camera give the same pixels.
+    struct Backdrop {
+        const Renderer* renderer = nullptr;
+        Vertex quad[4]{};
+        unsigned texture = 0;
+        unsigned version = 0;  // of the texture's texels
+        unsigned generation = 0;
+        Color background{};
+        int width = 0;
+        int height = 0;
+        std::array<float, 16> matrix{};
+        bool operator==(const Backdrop& o) const;
+    };
+    /// Fills an offscreen image with the background colour and the world's first entry when
+    /// that is a sprite drawn as in the last frames (copied from the image that keeps it), and
+    /// makes it the world's image (world_); only into the one the last frame did not use
+    /// (`spare`: that frame drew into one only). True when it did, false when the caller
+    /// clears the world's image and draws everything.
+    bool CopyBackdrop(DrawContext& ctx, const Matrix4& matrix, const Color& background, const ViewRect& view, bool spare);
     bool EnsureDevice(std::string& error);
     void DrawingSize(int& width, int& height) const;
     /// Draws the view into the window (toWindow, drawable width x height) or an offscreen
@@ -84,6 +109,11 @@ private:
     int screenshotsFailed_ = 0;
     std::string failure_;
     std::vector<Entry> entries_;
+    Backdrop backdrop_;      // what the backdrop image holds, when backdropReady_
+    Backdrop lastBackdrop_;  // the first sprite of the last frame
+    bool backdropReady_ = false;
+    int world_ = 0;          // the offscreen image the world is drawn into
+    bool worldOnly_ = true;  // the last frame drew into that image only
     UiPainter painter_;
     PassChain chain_;
     ImageLoader loader_;

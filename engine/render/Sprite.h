@@ -36,6 +36,10 @@ public:
 
     bool Prepare(DrawContext& ctx) override;
     unsigned BatchTexture() const override { return textureId_; }
+    /// This frame's corners as drawn (after Prepare returned true).
+    const Vertex* Quad() const { return quad_; }
+    /// This frame's texture (after Prepare returned true).
+    const Texture* DrawnTexture() const { return texture_; }
     void Draw(DrawContext& ctx) override;
 
     static void Describe(TypeBuilder<Sprite>& b);

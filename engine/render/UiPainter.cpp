@@ -246,10 +246,9 @@ uint64_t NameHash(const std::string& s) {
 }
 }  // namespace
 
-void UiPainter::Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, float pixelsPerUnit) {
+void UiPainter::Prepare(RenderDevice& device, Pass pass, float pixelsPerUnit) {
     UISystem* ui = UISystem::Current();
     if (!ui) return;
-    device.Begin(matrix);
     const std::vector<UISystem::DrawItem>& items = ui->DrawList();
     for (const UISystem::Layer& layer : ui->Layers()) {
         if (!layer.canvas) continue;
@@ -314,9 +313,80 @@ void UiPainter::Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, fl
             cache.generation = device.Generation();
             ++layersPainted_;
         }
-        for (const Quad& q : cache.quads) device.AddQuad(*q.texture, *q.material, q.v);
+    }
+}
+
+void UiPainter::Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, float pixelsPerUnit) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return;
+    Prepare(device, pass, pixelsPerUnit);
+    device.Begin(matrix);
+    for (const UISystem::Layer& layer : ui->Layers()) {
+        if (!layer.canvas) continue;
+        const bool world = layer.canvas->renderMode == CanvasRenderMode::WorldSpace;
+        if (world != (pass == Pass::World)) continue;
+        for (const Quad& q : CacheFor(layer.canvas).quads) device.AddQuad(*q.texture, *q.material, q.v);
     }
     device.Flush();
+}
+
+bool UiPainter::OpaqueCover(RenderDevice& device, int viewWidth, int viewHeight, ViewRect& out) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return false;
+    Prepare(device, Pass::Screen, 1.0f);
+    // An unturned quad of the standard material, untinted and unfaded, whose picture is opaque
+    // or drawn at about a view pixel a texel (level 0 alone is sampled, and no sharper picture
+    // is swapped in): the pixels well inside its opaque texels show those texels whatever was
+    // under them.
+    constexpr int kMargin = 2;  // view pixels kept clear of the opaque texels' edge (filtering)
+    long best = 0;
+    for (const UISystem::Layer& layer : ui->Layers()) {
+        if (!layer.canvas || layer.canvas->renderMode == CanvasRenderMode::WorldSpace) continue;
+        for (const Quad& q : CacheFor(layer.canvas).quads) {
+            const Texture& t = *q.texture;
+            if (q.label || q.material != &device.DefaultMaterial() || (!t.opaque && !t.coverage.measured) ||
+                t.width <= 0 || t.height <= 0) {
+                continue;
+            }
+            const Vertex* v = q.v;
+            if ((v[0].rgba >> 24) != 0xff || (v[1].rgba >> 24) != 0xff || (v[2].rgba >> 24) != 0xff ||
+                (v[3].rgba >> 24) != 0xff) {
+                continue;
+            }
+            if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x || v[0].v != v[1].v ||
+                v[2].v != v[3].v || v[0].u != v[2].u || v[1].u != v[3].u) {
+                continue;
+            }
+            const float dx = v[1].x - v[0].x;
+            const float dy = v[2].y - v[0].y;
+            const float du = v[1].u - v[0].u;
+            const float dv = v[2].v - v[0].v;
+            if (!(dx > 0.0f) || !(dy > 0.0f) || du == 0.0f || dv == 0.0f) continue;
+            // An opaque picture is opaque at every level and scale.
+            const float ppx = dx / std::fabs(du * static_cast<float>(t.width));
+            const float ppy = dy / std::fabs(dv * static_cast<float>(t.height));
+            if (!t.opaque && (ppx < 0.75f || ppy < 0.75f || ppx > 1.41f || ppy > 1.41f)) continue;
+            const UvRect solid = t.opaque ? UvRect{0.0f, 0.0f, 1.0f, 1.0f} : t.coverage.SolidAt(0, t.width, t.height);
+            if (solid.Empty()) continue;
+            // The solid texels' box in view pixels.
+            auto xAt = [&](float u) { return v[0].x + (u - v[0].u) / du * dx; };
+            auto yAt = [&](float w) { return v[0].y + (w - v[0].v) / dv * dy; };
+            const float xa = xAt(solid.u0), xb = xAt(solid.u1);
+            const float ya = yAt(solid.v0), yb = yAt(solid.v1);
+            const float left = std::max(std::min(xa, xb), v[0].x), right = std::min(std::max(xa, xb), v[1].x);
+            const float bottom = std::max(std::min(ya, yb), v[0].y), top = std::min(std::max(ya, yb), v[2].y);
+            const int x0 = std::max(0, static_cast<int>(std::ceil(left)) + kMargin);
+            const int y0 = std::max(0, static_cast<int>(std::ceil(bottom)) + kMargin);
+            const int x1 = std::min(viewWidth, static_cast<int>(std::floor(right)) - kMargin);
+            const int y1 = std::min(viewHeight, static_cast<int>(std::floor(top)) - kMargin);
+            const long area = static_cast<long>(x1 - x0) * static_cast<long>(y1 - y0);
+            if (x1 > x0 && y1 > y0 && area > best) {
+                best = area;
+                out = ViewRect{x0, y0, x1 - x0, y1 - y0};
+            }
+        }
+    }
+    return best > 0;
 }
 
 void UiPainter::EndFrame() {

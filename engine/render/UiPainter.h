@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
+#include "engine/platform/GameView.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/gl/Vertex.h"
 
@@ -31,6 +32,10 @@ public:
     /// Draws the canvases of one pass; `pixelsPerUnit` is the view's pixels per unit of the
     /// pass's space (1 on screen canvases, the camera's scale for world ones).
     void Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, float pixelsPerUnit);
+    /// Makes this frame's quads of the screen canvases (Paint then draws them as made) and
+    /// finds the largest box of view pixels that one of them covers with opaque texels: what
+    /// is drawn there before the interface never shows. False when none does.
+    bool OpaqueCover(RenderDevice& device, int viewWidth, int viewHeight, ViewRect& out);
     /// Once a frame, after painting.
     void EndFrame();
     void Release() {
@@ -77,6 +82,8 @@ private:
         std::vector<Quad> quads;
     };
     LayerQuads& CacheFor(const void* canvas);
+    /// Makes the quads of a pass's layers again where they changed (marks them used).
+    void Prepare(RenderDevice& device, Pass pass, float pixelsPerUnit);
     /// Corners as the draw list gives them: bottom-left, top-left, top-right, bottom-right.
     void DrawImage(RenderDevice& device, const Image& image, const Vec2 (&corners)[4], uint32_t rgba);
     void DrawText(RenderDevice& device, const engine::Text& label, const Vec2 (&corners)[4], uint32_t rgba,

@@ -112,6 +112,7 @@ bool DecodedImage::FromSurface(const SDL_Surface* surface, bool mipmaps, Decoded
     out.width = w;
     out.height = h;
     out.opaque = false;
+    out.white = false;
     out.levels.resize(1);
     std::vector<uint8_t>& px = out.levels[0];
     px.resize(row * static_cast<size_t>(h));
@@ -150,6 +151,7 @@ bool DecodedImage::FromSurface(const SDL_Surface* surface, bool mipmaps, Decoded
         SDL_FreeSurface(rgba);
     }
     out.opaque = opaque;
+    out.white = opaque && std::all_of(px.begin(), px.end(), [](uint8_t b) { return b == 255; });
     out.coverage = AlphaCoverage::Measure(px.data(), w, h);
     if (mipmaps) AddLevels(out);
     return true;

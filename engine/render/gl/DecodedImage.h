@@ -16,6 +16,8 @@ struct DecodedImage {
     int height = 0;
     /// Every pixel fully opaque.
     bool opaque = false;
+    /// Every pixel opaque white (a plain white picture: drawn untextured).
+    bool white = false;
     /// Where level 0 shows and where it is fully opaque.
     AlphaCoverage coverage{};
     /// Level 0 first, then each half the size down to 1x1 (only level 0 without mipmaps).

@@ -94,6 +94,12 @@ bool RenderDevice::Init(std::string& error) {
     samplers_[4] = samplers[4];
     std::string copyProblem;
     copyMaterial_ = Material::ForShader("Copy", copyProblem);  // without it, presenting blits
+    for (size_t i = 0; i < solid_.size(); ++i) {
+        std::string solidProblem;
+        solid_[i] = Material::ForShader("Solid", solidProblem);  // without it, white is sampled
+        if (solid_[i] && !shaders_.Get("Solid")) solid_[i].reset();
+        if (solid_[i]) solid_[i]->blend = static_cast<BlendMode>(i);
+    }
     vertices_.reserve(static_cast<size_t>(kMaxQuads) * 4);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -107,6 +113,7 @@ void RenderDevice::Release() {
     for (auto& t : targets_) t.Release();
     for (auto& c : cpuTextures_) DropCpuCopy(c);
     cpuTextures_.clear();
+    backdrop_.Release();
     textures_.Release();
     shaders_.Release();
     if (vao_) {
@@ -126,6 +133,7 @@ void RenderDevice::Release() {
         f = nullptr;
     }
     copyMaterial_.reset();
+    for (auto& m : solid_) m.reset();
     vao_ = vbo_ = ibo_ = 0;
     samplers_ = {};
     defaultMaterial_.reset();
@@ -367,6 +375,14 @@ void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const
         }
         return;
     }
+    // A plain white texture times the vertex colour is the vertex colour: no need to sample it.
+    if (texture.white && material.shader.name == ShaderName::kDefault) {
+        const auto& solid = solid_[static_cast<size_t>(material.blend)];
+        if (solid) {
+            Append(texture, *solid, quad, blend);
+            return;
+        }
+    }
     Append(texture, material, quad, blend);
 }
 
@@ -459,6 +475,48 @@ void RenderDevice::Blit(const Texture& source, const Material& material) {
     const Vertex quad[4] = {{0, 0, 0, 0, white}, {1, 0, 1, 0, white}, {0, 1, 0, 1, white}, {1, 1, 1, 1, white}};
     fullScreen_ = true;
     if (Apply(material, source, false)) DrawQuads(quad, 1);
+    fullScreen_ = false;
+    matrix_ = saved;
+}
+
+void RenderDevice::Copy(const RenderTarget& from, const RenderTarget& to) {
+    Flush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.Framebuffer());
+    glBlitFramebuffer(0, 0, from.Width(), from.Height(), 0, 0, to.Width(), to.Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    to.Bind();
+}
+
+void RenderDevice::Blit(const Texture& source, const Material& material, const ViewRect& view, const ViewRect& keepOut) {
+    if (keepOut.width <= 0 || keepOut.height <= 0) {
+        Blit(source, material);
+        return;
+    }
+    Flush();
+    const Matrix4 saved = matrix_;
+    matrix_ = Matrix4::Ortho(0.0f, 1.0f, 0.0f, 1.0f);
+    const uint32_t white = 0xffffffffu;
+    const Vertex quad[4] = {{0, 0, 0, 0, white}, {1, 0, 1, 0, white}, {0, 1, 0, 1, white}, {1, 1, 1, 1, white}};
+    fullScreen_ = true;
+    if (Apply(material, source, false)) {
+        const int hx0 = std::clamp(keepOut.x, 0, view.width);
+        const int hy0 = std::clamp(keepOut.y, 0, view.height);
+        const int hx1 = std::clamp(keepOut.x + keepOut.width, hx0, view.width);
+        const int hy1 = std::clamp(keepOut.y + keepOut.height, hy0, view.height);
+        // Below, above, left of and right of the box, in window pixels.
+        const int bands[4][4] = {{0, 0, view.width, hy0},
+                                 {0, hy1, view.width, view.height - hy1},
+                                 {0, hy0, hx0, hy1 - hy0},
+                                 {hx1, hy0, view.width - hx1, hy1 - hy0}};
+        glEnable(GL_SCISSOR_TEST);
+        for (const auto& b : bands) {
+            if (b[2] <= 0 || b[3] <= 0) continue;
+            glScissor(view.x + b[0], view.y + b[1], b[2], b[3]);
+            DrawQuads(quad, 1);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
     fullScreen_ = false;
     matrix_ = saved;
 }

@@ -62,6 +62,10 @@ public:
     /// one full-screen pass, the texture as _MainTex; the material's own textures are taken
     /// at the view's scale (a view-sized 1x picture as it is).
     void Blit(const Texture& source, const Material& material);
+    /// The same into the window's view, but not over `keepOut` (view pixels), which what is
+    /// drawn next covers: the quad is drawn once for each band around it, cut by the scissor,
+    /// so that every pixel drawn gets exactly what the whole quad gives it.
+    void Blit(const Texture& source, const Material& material, const ViewRect& view, const ViewRect& keepOut);
     /// Binds the window's framebuffer for drawing the view: the letterbox bars black, the
     /// viewport on the view rectangle (cleared to `background` unless it is null).
     void BeginWindow(const ViewRect& view, int windowWidth, int windowHeight, const Color* background = nullptr);
@@ -84,6 +88,11 @@ public:
 
     /// The frame's offscreen images, at the game view's size (world, effects ping-pong).
     RenderTarget& Target(int i) { return targets_[static_cast<size_t>(i & 1)]; }
+    /// The image that keeps the world's backdrop drawn (see RenderSystem).
+    RenderTarget& BackdropImage() { return backdrop_; }
+    /// Copies one image into another of the same size, pixel for pixel (a plain copy of memory
+    /// in software GL when both have the same format), and leaves `to` bound for drawing.
+    void Copy(const RenderTarget& from, const RenderTarget& to);
 
     /// The GPU copy of a texture filled on the CPU, uploaded when its texels changed (into the
     /// next of a few textures, so that a frame still being drawn keeps its own); copies of
@@ -120,6 +129,7 @@ private:
     ShaderCache shaders_;
     std::unique_ptr<Material> defaultMaterial_;
     std::array<RenderTarget, 2> targets_;
+    RenderTarget backdrop_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
@@ -127,6 +137,9 @@ private:
     std::array<unsigned, 5> samplers_{};
     std::unique_ptr<Material> copyMaterial_;
     std::vector<CpuCopy> cpuTextures_;
+    // The standard shader's quads with the plain white texture are drawn untextured
+    // ("Solid"): sampling is most of a software pixel's cost. One per blend mode.
+    std::array<std::unique_ptr<Material>, 3> solid_;
     std::vector<Vertex> vertices_;
     QuadPieces pieces_;
     Matrix4 matrix_;

@@ -155,6 +155,7 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
 
 void Texture::Shrink(Texture& t) {
     if (!t.id) return;
+    ++t.version;
     static constexpr unsigned char kClear[4] = {0, 0, 0, 0};
     Remove(t.Bytes());
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -166,6 +167,7 @@ void Texture::Shrink(Texture& t) {
     t.height = 1;
     t.mipmapped = false;
     t.opaque = false;
+    t.white = false;
     t.coverage = AlphaCoverage{};
     Add(t.Bytes());
 }
@@ -174,6 +176,7 @@ bool Texture::Upload(DecodedImage& image, Texture& out, bool consume) {
     if (image.width <= 0 || image.height <= 0 || image.levels.empty()) return false;
     GLuint id = out.id;
     Remove(out.Bytes());  // drawn into again: its old storage goes
+    ++out.version;
     if (!id) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -198,6 +201,7 @@ bool Texture::Upload(DecodedImage& image, Texture& out, bool consume) {
     out.height = image.height;
     out.mipmapped = mipmaps;
     out.opaque = image.opaque;
+    out.white = image.white;
     out.coverage = image.coverage;
     Add(out.Bytes());
     return true;

@@ -19,6 +19,8 @@ struct Texture {
     bool mipmapped = false;
     /// Every pixel fully opaque: drawn without blending when nothing makes it see-through.
     bool opaque = false;
+    /// Every pixel opaque white: sampling it gives 1, so it is drawn untextured.
+    bool white = false;
     /// A sprite's picture uploaded without its smaller levels: the renderer makes them the
     /// first time it is drawn smaller than its size (see TextureCache::AddMipLevels).
     bool mipsWhenSmaller = false;
@@ -29,6 +31,9 @@ struct Texture {
     /// Where the picture shows and where it is opaque (measured for uploaded pictures), so
     /// that quads drawn with it skip its clear margins and draw its opaque interior unblended.
     AlphaCoverage coverage{};
+    /// Counts the times its texels were replaced under the same name (another picture or
+    /// its levels uploaded, or shrunk): what was drawn with an older version may differ.
+    unsigned version = 0;
 
     bool Valid() const { return id != 0; }
     /// Its GPU memory in bytes: RGBA8, with its smaller levels when mipmapped.

@@ -43,6 +43,7 @@ void TextureCache::Init() {
     }
     white_ = Solid(kWhite.data(), 1, 1);
     white_.opaque = true;
+    white_.white = true;
     transparent_ = Solid(kClear.data(), 1, 1);
     missing_ = Solid(checker.data(), 4, 4);
     missing_.opaque = true;
