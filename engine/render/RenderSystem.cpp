@@ -6,6 +6,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/IEngine.h"
+#include "engine/core/DormantScene.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 
@@ -41,6 +43,26 @@ Offscreen& SharedOffscreen() {
     return *shared;
 }
 
+/// Queues the pictures of the interface images a read scene shows as it starts (enabled, on
+/// objects on in the hierarchy): its first frame draws them. Hidden panels' pictures are read
+/// when first drawn.
+void PrefetchShownImages(const DormantScene& scene) {
+    ImageLoader* loader = ImageLoader::Listening();
+    if (!loader) return;
+    std::vector<const Object*> stack;
+    for (const auto& root : scene.built) stack.push_back(root.get());
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        if (!o->SwitchedOn()) continue;
+        for (const auto& c : o->Components()) {
+            const auto* image = dynamic_cast<const Image*>(c.get());
+            if (image && image->Enabled() && !image->sprite.empty()) loader->Prefetch(image->sprite);
+        }
+        for (const auto& child : o->Children()) stack.push_back(child.get());
+    }
+}
+
 }  // namespace
 
 void RenderSystem::Start(const EngineConfig& config) {
@@ -48,13 +70,17 @@ void RenderSystem::Start(const EngineConfig& config) {
     // The game's screen is the letterboxed view, in a window and headless alike.
     const ViewRect view = GameView::Letterbox(config.width, config.height);
     Input::SetScreenSize(view.width, view.height);
-    // The art set, once: by the window's pixels (the drawing size of headless runs).
+    // The art set, once: by the window's pixels (the drawing size of headless runs). An engine
+    // made before its window takes the size asked for, and is corrected when the window's
+    // device is made (see EnsureDevice).
     int viewHeight = view.height;
     if (!config.headless && GlWindow::Current()) viewHeight = GlWindow::Current()->View().height;
     SpriteCatalog::SetDensity(SpriteCatalog::DensityForView(viewHeight));
     if (!config.headless) {
-        // Window runs read pictures while scenes are built.
+        // Window runs read pictures while scenes are built: every sprite that scene data names,
+        // and the interface pictures that a scene read shows as it starts.
         loader_.Start(2);
+        World::SetReadHook(&PrefetchShownImages);
         const std::string font = FontName::Problem(FontName::kRegular);
         if (!font.empty()) Log::Error("render: text labels cannot be drawn: " + font);
     }
@@ -77,6 +103,9 @@ bool RenderSystem::EnsureDevice(std::string& error) {
     if (!config_.headless && GlWindow::Current()) {
         window_ = GlWindow::Current();
         window_->MakeCurrent();
+        // The window may hold more pixels than asked for (a high-density display): the set
+        // chosen before it opened gives way (pictures decoded for the other set are decoded again).
+        SpriteCatalog::SetDensity(SpriteCatalog::DensityForView(window_->View().height));
         ownDevice_ = std::make_unique<RenderDevice>();
         if (ownDevice_->Init(error)) {
             device_ = ownDevice_.get();
@@ -327,6 +356,7 @@ int RenderSystem::OffscreenImages() const {
 }
 
 void RenderSystem::Stop() {
+    World::SetReadHook(nullptr);
     loader_.Stop();
     if (device_ && window_) {
         window_->MakeCurrent();

@@ -70,7 +70,8 @@ void ImageLoader::Work() {
             it->second.started = true;
         }
         Job result;
-        result.ok = DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, result.image, result.error);
+        result.path = SpriteCatalog::TexturePath(name);
+        result.ok = DecodedImage::FromFile(result.path, false, result.image, result.error);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = jobs_.find(name);
@@ -78,6 +79,7 @@ void ImageLoader::Work() {
                 it->second.image = std::move(result.image);
                 it->second.error = std::move(result.error);
                 it->second.ok = result.ok;
+                it->second.path = std::move(result.path);
                 it->second.done = true;
             }
         }
@@ -86,12 +88,18 @@ void ImageLoader::Work() {
 }
 
 bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& error) {
+    const std::string path = SpriteCatalog::TexturePath(name);
     {
         std::unique_lock<std::mutex> lock(mutex_);
         auto it = jobs_.find(name);
         if (it != jobs_.end()) {
             if (it->second.started) {
                 finished_.wait(lock, [&] { return it->second.done; });
+                if (it->second.path != path) {
+                    jobs_.erase(it);  // decoded for the other art set
+                    lock.unlock();
+                    return DecodedImage::FromFile(path, false, out, error);
+                }
                 const bool ok = it->second.ok;
                 out = std::move(it->second.image);
                 error = std::move(it->second.error);
@@ -102,7 +110,7 @@ bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& er
             jobs_.erase(it);
         }
     }
-    return DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, out, error);
+    return DecodedImage::FromFile(path, false, out, error);
 }
 
 void ImageLoader::Discard(std::string_view name) {

@@ -52,6 +52,7 @@ private:
         bool ok = false;
         DecodedImage image;
         std::string error;
+        std::string path;  // the file decoded (the art set may change before it is taken)
     };
     void Work();
 
