@@ -126,6 +126,32 @@ const Texture& TextureCache::Add(std::string_view name) {
     return sprites_.emplace(std::string(name), Slot{t, epoch_}).first->second.texture;
 }
 
+bool TextureCache::ReadBack(const Texture& texture, DecodedImage& out) {
+    if (!texture.Valid() || texture.mipmapped || texture.width <= 0 || texture.height <= 0) return false;
+    GLint drawing = 0;
+    GLint reading = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id, 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        out.width = texture.width;
+        out.height = texture.height;
+        out.opaque = texture.opaque;
+        out.coverage = texture.coverage;
+        out.levels.assign(1, std::vector<uint8_t>(static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, out.levels[0].data());
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
+    glDeleteFramebuffers(1, &fbo);
+    return complete && glGetError() == GL_NO_ERROR;
+}
+
 const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redecode(texture, false, true); }
 
 const Texture& TextureCache::Sharpen(const Texture& texture, bool levels) { return Redecode(texture, true, levels); }
@@ -145,11 +171,18 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
             // The 2x picture drawn larger than its 1x texels needs its levels only once drawn smaller.
             t.mipsWhenSmaller = !levels;
         }
+        DecodedImage image;
+        std::string error;
+        if (!slot.sharp && levels && ReadBack(t, image)) {
+            // The levels of the picture it holds, from its own texels: the same bytes the file
+            // gives, without decoding it again.
+            DecodedImage::AddLevels(image);
+            if (!Texture::Upload(std::move(image), t)) Log::Error("render: sprite \"" + name + "\": cannot upload its levels");
+            return t;
+        }
         // The texels it has go first, so that they and the new picture are never held together.
         // The texture keeps its name: a batch waiting to be drawn may hold it.
         Texture::Shrink(t);
-        DecodedImage image;
-        std::string error;
         const std::string path = slot.sharp ? SpriteCatalog::PngPath(name) : SpriteCatalog::TexturePath(name);
         bool ok = DecodedImage::FromFile(path, levels, image, error);
         if (!ok) Log::Error("render: sprite \"" + name + "\": " + error);

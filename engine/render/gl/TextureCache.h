@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct DecodedImage;
+
 /// The sprites' textures, each loaded once with SDL_image the first time it is drawn,
 /// and the built-in ones (white, transparent, the "missing" checker).
 class TextureCache {
@@ -31,6 +33,10 @@ public:
     /// picture does; a shader's own textures, sampled at scales unknown, ask for them at once.
     /// The 1x texture's storage goes before the 2x picture is decoded.
     const Texture& Sharpen(const Texture& texture, bool levels = false);
+    /// Level 0 of an uploaded picture without levels, read back from its texture (the bytes
+    /// that were uploaded); false when the driver cannot. Levels are made from it rather than
+    /// from the file decoded again.
+    static bool ReadBack(const Texture& texture, DecodedImage& out);
     const Texture& White() const { return white_; }
     const Texture& Transparent() const { return transparent_; }
     const Texture& Missing() const { return missing_; }
