@@ -63,6 +63,9 @@ void PrefetchShownImages(const DormantScene& scene) {
     }
 }
 
+/// The most a frame spends uploading pictures decoded ahead that it does not draw yet.
+constexpr double kUploadSecondsPerFrame = 0.002;
+
 }  // namespace
 
 void RenderSystem::Start(const EngineConfig& config) {
@@ -159,13 +162,16 @@ bool RenderSystem::DrawNow(std::string& error) {
         sweepDue_ = false;
         if (device_->Textures().SweepUnused()) device_->RenewGeneration();
     }
-    if (scene != lastScene_) {
+    const bool switched = scene != lastScene_;
+    if (switched) {
         lastScene_ = scene;
         device_->Textures().SceneSwitched();
         device_->RenewGeneration();
         sweepDue_ = true;
     }
-    device_->Textures().UploadReady();
+    // Pictures decoded ahead go up a few at a time: a scene's first frame takes only those it
+    // draws (the rest would hold it back), and later frames spend at most a couple of ms each.
+    if (!switched) device_->Textures().UploadReady(kUploadSecondsPerFrame);
     int width = 0;
     int height = 0;
     DrawingSize(width, height);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "engine/data/Log.h"
 #include "engine/render/SpriteCatalog.h"
@@ -87,11 +88,13 @@ bool TextureCache::SweepUnused() {
     return any;
 }
 
-void TextureCache::UploadReady() {
+void TextureCache::UploadReady(double seconds) {
     ImageLoader* loader = ImageLoader::Listening();
     if (!loader) return;
     loader->Ready(ready_);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (const std::string& name : ready_) {
+        if (std::chrono::steady_clock::now() >= until) break;  // the rest wait for the next frame
         // A sprite named again by later scene data is decoded again; the texture it has stays.
         if (sprites_.find(name) == sprites_.end()) {
             Add(name);

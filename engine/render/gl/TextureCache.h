@@ -22,8 +22,9 @@ public:
 
     /// A sprite's texture; a sprite that cannot be loaded is logged once and drawn as the checker.
     const Texture& Sprite(std::string_view name);
-    /// Uploads the pictures the image loader has finished (once a frame, window runs).
-    void UploadReady();
+    /// Uploads pictures the image loader has finished (once a frame, window runs), until about
+    /// `seconds` have gone; the rest wait for a later call.
+    void UploadReady(double seconds);
     /// A sprite's texture with its smaller levels added (decoded again, at once), the first
     /// time it is drawn smaller than its size; returns the texture to draw with.
     const Texture& AddMipLevels(const Texture& texture);
