@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/IEngine.h"
@@ -17,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/time/Time.h"
@@ -43,12 +45,16 @@ Offscreen& SharedOffscreen() {
     return *shared;
 }
 
-/// Queues the pictures of the interface images a read scene shows as it starts (enabled, on
-/// objects on in the hierarchy): its first frame draws them. Hidden panels' pictures are read
-/// when first drawn.
-void PrefetchShownImages(const DormantScene& scene) {
-    ImageLoader* loader = ImageLoader::Listening();
-    if (!loader) return;
+/// Above this many view pixels a 1x texel the first draw swaps in the 2x picture (1.41, see
+/// RenderDevice::ForScale); a margin keeps a guess from the scene data on the safe side.
+constexpr float kSharpAheadPixelsPerTexel = 1.6f;
+
+/// The most a frame spends uploading pictures decoded ahead that it does not draw yet.
+constexpr double kUploadSecondsPerFrame = 0.002;
+
+/// View pixels per world unit of the game view the scene will be drawn in, by its main camera;
+/// 0 when it has none of its own.
+float ViewPixelsPerUnit(const DormantScene& scene) {
     std::vector<const Object*> stack;
     for (const auto& root : scene.built) stack.push_back(root.get());
     while (!stack.empty()) {
@@ -56,15 +62,53 @@ void PrefetchShownImages(const DormantScene& scene) {
         stack.pop_back();
         if (!o->SwitchedOn()) continue;
         for (const auto& c : o->Components()) {
-            const auto* image = dynamic_cast<const Image*>(c.get());
-            if (image && image->Enabled() && !image->sprite.empty()) loader->Prefetch(image->sprite);
+            const auto* camera = dynamic_cast<const Camera*>(c.get());
+            if (camera && camera->Enabled() && o->Tag() == "MainCamera" && camera->orthographicSize > 0.0f) {
+                return static_cast<float>(Input::ScreenHeight()) / camera->ViewHeight();
+            }
         }
         for (const auto& child : o->Children()) stack.push_back(child.get());
     }
+    return 0.0f;
 }
 
-/// The most a frame spends uploading pictures decoded ahead that it does not draw yet.
-constexpr double kUploadSecondsPerFrame = 0.002;
+/// Looks ahead at a read scene, so that its first frame finds its pictures decoded: queues the
+/// pictures of the interface images it shows as it starts (enabled, on objects on in the
+/// hierarchy; hidden panels' pictures are read when first drawn), and asks for the 2x picture of
+/// a sprite that will stand well past the 1x texels' size at its scale (as the first draw would
+/// swap it in; see RenderDevice::ForScale).
+void LookAhead(const DormantScene& scene) {
+    ImageLoader* loader = ImageLoader::Listening();
+    if (!loader) return;
+    const float pixelsPerUnit = SpriteCatalog::Density() == 1 ? ViewPixelsPerUnit(scene) : 0.0f;
+    struct Item {
+        const Object* object;
+        float scale;  // the smaller of the world scale's x and y, turns aside
+    };
+    std::vector<Item> stack;
+    for (const auto& root : scene.built) stack.push_back({root.get(), 1.0f});
+    while (!stack.empty()) {
+        const Item item = stack.back();
+        stack.pop_back();
+        const Object* o = item.object;
+        if (!o->SwitchedOn()) continue;
+        const Vec3 local = o->LocalScale();
+        const float scale = item.scale * std::min(std::fabs(local.x), std::fabs(local.y));
+        for (const auto& c : o->Components()) {
+            if (!c->Enabled()) continue;
+            if (const auto* image = dynamic_cast<const Image*>(c.get()); image && !image->sprite.empty()) {
+                loader->Prefetch(image->sprite);
+            } else if (const auto* sprite = dynamic_cast<const Sprite*>(c.get()); sprite && pixelsPerUnit > 0.0f) {
+                // A 1x texel is 2 pixels of the 2x picture, which is drawn at kPixelsPerUnit.
+                const float pixelsPerTexel = pixelsPerUnit * scale * 2.0f / SpriteCatalog::kPixelsPerUnit;
+                if (pixelsPerTexel > kSharpAheadPixelsPerTexel && !sprite->sprite.Empty()) {
+                    loader->PrefetchSharp(sprite->sprite.name);
+                }
+            }
+        }
+        for (const auto& child : o->Children()) stack.push_back({child.get(), scale});
+    }
+}
 
 }  // namespace
 
@@ -83,7 +127,7 @@ void RenderSystem::Start(const EngineConfig& config) {
         // Window runs read pictures while scenes are built: every sprite that scene data names,
         // and the interface pictures that a scene read shows as it starts.
         loader_.Start(2);
-        World::SetReadHook(&PrefetchShownImages);
+        World::SetReadHook(&LookAhead);
         const std::string font = FontName::Problem(FontName::kRegular);
         if (!font.empty()) Log::Error("render: text labels cannot be drawn: " + font);
     }

@@ -56,9 +56,26 @@ void ImageLoader::Prefetch(std::string_view name) {
     wake_.notify_one();
 }
 
+void ImageLoader::PrefetchSharp(std::string_view name) {
+    Prefetch(name);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = jobs_.find(name);
+        if (it == jobs_.end() || it->second.sharp) return;
+        Job& job = it->second;
+        job.sharp = true;  // a worker decoding the 1x picture decodes the 2x one after it
+        if (!job.done) return;
+        job = Job{};  // the 1x picture is done: decoded again
+        job.sharp = true;
+        queue_.emplace_back(name);
+    }
+    wake_.notify_one();
+}
+
 void ImageLoader::Work() {
     for (;;) {
         std::string name;
+        bool sharp = false;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -68,10 +85,18 @@ void ImageLoader::Work() {
             auto it = jobs_.find(name);
             if (it == jobs_.end() || it->second.started) continue;
             it->second.started = true;
+            sharp = it->second.sharp;
         }
         Job result;
-        result.path = SpriteCatalog::TexturePath(name);
-        result.ok = DecodedImage::FromFile(result.path, false, result.image, result.error);
+        for (;;) {
+            result.path = sharp ? SpriteCatalog::PngPath(name) : SpriteCatalog::TexturePath(name);
+            result.ok = DecodedImage::FromFile(result.path, false, result.image, result.error);
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = jobs_.find(name);
+            // The 2x picture was asked for meanwhile.
+            if (sharp || it == jobs_.end() || !it->second.sharp || stopping_) break;
+            sharp = true;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = jobs_.find(name);
@@ -87,15 +112,18 @@ void ImageLoader::Work() {
     }
 }
 
-bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& error) {
+bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& error, bool* sharp) {
     const std::string path = SpriteCatalog::TexturePath(name);
+    if (sharp) *sharp = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         auto it = jobs_.find(name);
         if (it != jobs_.end()) {
             if (it->second.started) {
                 finished_.wait(lock, [&] { return it->second.done; });
-                if (it->second.path != path) {
+                if (it->second.sharp) {
+                    if (sharp) *sharp = true;
+                } else if (it->second.path != path) {
                     jobs_.erase(it);  // decoded for the other art set
                     lock.unlock();
                     return DecodedImage::FromFile(path, false, out, error);
@@ -107,6 +135,12 @@ bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& er
                 return ok;
             }
             // Queued but not begun: decode it here rather than wait behind others.
+            if (it->second.sharp) {
+                jobs_.erase(it);
+                lock.unlock();
+                if (sharp) *sharp = true;
+                return DecodedImage::FromFile(SpriteCatalog::PngPath(name), false, out, error);
+            }
             jobs_.erase(it);
         }
     }

@@ -31,9 +31,12 @@ public:
 
     /// Queues a sprite's picture (once per name).
     void Prefetch(std::string_view name);
+    /// Asks for the 2x picture of a sprite in place of the 1x one (it will be drawn larger
+    /// than the 1x texels show), unless its decoding has begun; queues it when it is not.
+    void PrefetchSharp(std::string_view name);
     /// The decoded picture of a sprite, waiting for its worker if it is being decoded;
-    /// false with the reason.
-    bool Take(std::string_view name, DecodedImage& out, std::string& error);
+    /// false with the reason. `sharp` tells whether it is the 2x picture (PrefetchSharp).
+    bool Take(std::string_view name, DecodedImage& out, std::string& error, bool* sharp = nullptr);
     /// Drops a sprite's decoded picture (it was uploaded already, from an earlier decode).
     void Discard(std::string_view name);
     /// Moves out the sprite names scene data named since the last call (each once): the
@@ -50,6 +53,7 @@ private:
         bool started = false;
         bool done = false;
         bool ok = false;
+        bool sharp = false;  // the 2x picture
         DecodedImage image;
         std::string error;
         std::string path;  // the file decoded (the art set may change before it is taken)

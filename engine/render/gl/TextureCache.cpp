@@ -106,6 +106,7 @@ void TextureCache::UploadReady(double seconds) {
 
 const Texture& TextureCache::Add(std::string_view name) {
     Texture t;
+    bool sharp = false;  // the loader decoded the 2x picture, as Sharpen would
     const std::string problem = SpriteCatalog::Problem(name);
     if (!problem.empty()) {
         Log::Error("render: " + problem);
@@ -113,7 +114,7 @@ const Texture& TextureCache::Add(std::string_view name) {
         DecodedImage image;
         std::string error;
         ImageLoader* loader = ImageLoader::Listening();
-        const bool ok = loader ? loader->Take(name, image, error)
+        const bool ok = loader ? loader->Take(name, image, error, &sharp)
                                : DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, image, error);
         if (!ok) {
             Log::Error("render: sprite \"" + std::string(name) + "\": " + error);
@@ -124,9 +125,9 @@ const Texture& TextureCache::Add(std::string_view name) {
     if (!t.Valid()) t = missing_;
     if (t.id != missing_.id) {
         t.mipsWhenSmaller = true;
-        t.sharperWhenLarger = SpriteCatalog::TexturePath(name) != SpriteCatalog::PngPath(name);
+        t.sharperWhenLarger = !sharp && SpriteCatalog::TexturePath(name) != SpriteCatalog::PngPath(name);
     }
-    return sprites_.emplace(std::string(name), Slot{t, epoch_}).first->second.texture;
+    return sprites_.emplace(std::string(name), Slot{t, epoch_, sharp && t.id != missing_.id}).first->second.texture;
 }
 
 bool TextureCache::ReadBack(const Texture& texture, DecodedImage& out) {
@@ -176,7 +177,7 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
         }
         DecodedImage image;
         std::string error;
-        if (!slot.sharp && levels && ReadBack(t, image)) {
+        if (!sharpen && levels && ReadBack(t, image)) {
             // The levels of the picture it holds, from its own texels: the same bytes the file
             // gives, without decoding it again.
             DecodedImage::AddLevels(image);
