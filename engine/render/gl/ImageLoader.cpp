@@ -34,6 +34,7 @@ void ImageLoader::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
         queue_.clear();
+        ahead_.clear();
     }
     wake_.notify_all();
     for (auto& t : workers_) t.join();
@@ -51,7 +52,7 @@ void ImageLoader::Prefetch(std::string_view name) {
         named_.emplace_back(name);
         if (jobs_.count(name)) return;
         jobs_.emplace(std::string(name), Job{});
-        queue_.emplace_back(name);
+        queue_.push_back({std::string(name), false});
     }
     wake_.notify_one();
 }
@@ -67,7 +68,7 @@ void ImageLoader::PrefetchSharp(std::string_view name) {
         if (!job.done) return;
         job = Job{};  // the 1x picture is done: decoded again
         job.sharp = true;
-        queue_.emplace_back(name);
+        queue_.push_back({std::string(name), false});
     }
     wake_.notify_one();
 }
@@ -80,8 +81,27 @@ void ImageLoader::Work() {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (stopping_) return;
-            name = std::move(queue_.front());
+            Queued next = std::move(queue_.front());
             queue_.pop_front();
+            name = std::move(next.name);
+            if (next.ahead) {
+                auto it = ahead_.find(name);
+                if (it == ahead_.end() || it->second.started) continue;
+                it->second.started = true;
+                const bool levels = it->second.levels;
+                lock.unlock();
+                Job result;
+                result.ok = DecodedImage::FromFile(SpriteCatalog::PngPath(name), levels, result.image, result.error);
+                lock.lock();
+                if (auto again = ahead_.find(name); again != ahead_.end() && again->second.started) {
+                    again->second.image = std::move(result.image);
+                    again->second.ok = result.ok;
+                    again->second.done = true;
+                }
+                lock.unlock();
+                finished_.notify_all();
+                continue;
+            }
             auto it = jobs_.find(name);
             if (it == jobs_.end() || it->second.started) continue;
             it->second.started = true;
@@ -145,6 +165,46 @@ bool ImageLoader::Take(std::string_view name, DecodedImage& out, std::string& er
         }
     }
     return DecodedImage::FromFile(path, false, out, error);
+}
+
+void ImageLoader::DecodeSharpAhead(std::string_view name, bool levels) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_ || workers_.empty() || ahead_.count(name)) return;
+        Job job;
+        job.sharp = true;
+        job.levels = levels;
+        ahead_.emplace(std::string(name), std::move(job));
+        queue_.push_back({std::string(name), true});
+    }
+    wake_.notify_one();
+}
+
+bool ImageLoader::TakeSharpAhead(std::string_view name, bool levels, DecodedImage& out) {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto it = ahead_.find(name);
+        if (it == ahead_.end() || !it->second.started) {
+            if (it != ahead_.end()) ahead_.erase(it);  // not begun: decoded by the caller
+            return false;
+        }
+        finished_.wait(lock, [&] { return it->second.done; });
+        const bool ok = it->second.ok;
+        out = std::move(it->second.image);
+        ahead_.erase(it);
+        if (!ok) return false;
+    }
+    // Levels come from level 0 alone: added or dropped, the picture is the one the file gives.
+    const bool had = out.levels.size() > 1 || (out.width <= 1 && out.height <= 1);
+    if (levels && !had) DecodedImage::AddLevels(out);
+    if (!levels) out.levels.resize(1);
+    return true;
+}
+
+void ImageLoader::DropSharpAhead(std::string_view name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // One being decoded is dropped as it finishes (it is no longer found).
+    if (auto it = ahead_.find(name); it != ahead_.end()) ahead_.erase(it);
 }
 
 void ImageLoader::Discard(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 
 #include "engine/data/Log.h"
 #include "engine/render/SpriteCatalog.h"
@@ -54,6 +55,7 @@ void TextureCache::Release() {
         if (slot.texture.id != missing_.id) Texture::Destroy(slot.texture);
     }
     sprites_.clear();
+    growing_.clear();
     Texture::Destroy(white_);
     Texture::Destroy(transparent_);
     Texture::Destroy(missing_);
@@ -81,7 +83,11 @@ bool TextureCache::SweepUnused() {
             ++it;
             continue;
         }
-        if (it->second.texture.id != missing_.id) Texture::Destroy(it->second.texture);
+        const unsigned id = it->second.texture.id;
+        growing_.erase(std::remove_if(growing_.begin(), growing_.end(), [id](const Growing& g) { return g.id == id; }),
+                       growing_.end());
+        loader->DropSharpAhead(it->first);
+        if (id != missing_.id) Texture::Destroy(it->second.texture);
         it = sprites_.erase(it);
         any = true;
     }
@@ -156,6 +162,43 @@ bool TextureCache::ReadBack(const Texture& texture, DecodedImage& out) {
     return complete && glGetError() == GL_NO_ERROR;
 }
 
+void TextureCache::NoteLarger(const Texture& texture, float pixelsPerTexel) {
+    if (!texture.sharperWhenLarger || !ImageLoader::Listening()) return;
+    auto g = std::find_if(growing_.begin(), growing_.end(), [&](const Growing& x) { return x.id == texture.id; });
+    if (g == growing_.end()) {
+        growing_.push_back({texture.id, 0.0f, pixelsPerTexel, false});  // once per texture
+        return;
+    }
+    g->now = std::max(g->now, pixelsPerTexel);
+}
+
+void TextureCache::BeginFrame() {
+    ImageLoader* loader = ImageLoader::Listening();
+    if (!loader) return;
+    for (Growing& g : growing_) {
+        if (g.now <= 0.0f) continue;  // not drawn larger last frame
+        const float rate = g.last > 0.0f ? g.now / g.last : 1.0f;
+        const float now = g.now;
+        g.last = now;
+        g.now = 0.0f;
+        // Growing fast enough to pass the 2x picture's threshold within kAheadFrames: decode it
+        // now. A picture that stops growing or turns back (a pulse, not a zoom) gives it up.
+        const bool soon = rate > 1.005f && std::log(kSharpenPixelsPerTexel / now) / std::log(rate) <= kAheadFrames;
+        const bool turned = rate <= 1.0f;
+        if (g.asked ? !turned : !soon) continue;
+        for (const auto& [name, slot] : sprites_) {
+            if (slot.texture.id != g.id) continue;
+            if (g.asked) {
+                loader->DropSharpAhead(name);
+            } else {
+                loader->DecodeSharpAhead(name, slot.texture.mipmapped);
+            }
+            break;
+        }
+        g.asked = !g.asked;
+    }
+}
+
 const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redecode(texture, false, true); }
 
 const Texture& TextureCache::Sharpen(const Texture& texture, bool levels) { return Redecode(texture, true, levels); }
@@ -184,6 +227,12 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
             if (!Texture::Upload(std::move(image), t)) Log::Error("render: sprite \"" + name + "\": cannot upload its levels");
             return t;
         }
+        ImageLoader* loader = ImageLoader::Listening();
+        if (sharpen && loader && loader->TakeSharpAhead(name, levels, image)) {
+            Texture::Shrink(t);
+            if (!Texture::Upload(std::move(image), t)) Log::Error("render: sprite \"" + name + "\": cannot upload its 2x picture");
+            return t;
+        }
         // The texels it has go first, so that they and the new picture are never held together.
         // The texture keeps its name: a batch waiting to be drawn may hold it.
         Texture::Shrink(t);
@@ -205,3 +254,4 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
     return texture;
 }
 }  // namespace engine
+

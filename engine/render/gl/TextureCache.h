@@ -34,6 +34,19 @@ public:
     /// picture does; a shader's own textures, sampled at scales unknown, ask for them at once.
     /// The 1x texture's storage goes before the 2x picture is decoded.
     const Texture& Sharpen(const Texture& texture, bool levels = false);
+    /// A sprite's 1x texture drawn at this many view pixels a texel, past its size but not yet
+    /// enough for Sharpen: once it is seen growing, its 2x picture is decoded ahead on the image
+    /// loader's threads, so that the frame that swaps it in does not decode it (a zoom).
+    void NoteLarger(const Texture& texture, float pixelsPerTexel);
+    /// Once a frame, before drawing: weighs how the noted textures grew over the last frame.
+    void BeginFrame();
+    /// View pixels a 1x texel above which the 2x picture is drawn (RenderDevice::ForScale).
+    static constexpr float kSharpenPixelsPerTexel = 1.41f;
+    /// Pictures are noted from this scale up.
+    static constexpr float kNoteLargerPixelsPerTexel = 0.7f;
+    /// A zoom about to pass kSharpenPixelsPerTexel within this many frames has its 2x picture
+    /// decoded ahead.
+    static constexpr float kAheadFrames = 20.0f;
     /// Level 0 of an uploaded picture without levels, read back from its texture (the bytes
     /// that were uploaded); false when the driver cannot. Levels are made from it rather than
     /// from the file decoded again.
@@ -64,6 +77,13 @@ private:
     };
     std::map<std::string, Slot, std::less<>> sprites_;
     std::vector<std::string> named_;
+    struct Growing {
+        unsigned id = 0;
+        float now = 0.0f;   // the largest scale drawn at this frame (0: not drawn larger)
+        float last = 0.0f;  // the same, the last frame it was
+        bool asked = false;  // its 2x picture is being decoded ahead
+    };
+    std::vector<Growing> growing_;
     uint64_t epoch_ = 0;
     Texture white_;
     Texture transparent_;

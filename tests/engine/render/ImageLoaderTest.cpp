@@ -2,7 +2,9 @@
 // the 2x one whenever the ask came (queued, decoding or done).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/gl/DecodedImage.h"
@@ -41,6 +43,40 @@ TEST(ImageLoader, TakesTheTwoXPictureWhenItWasAskedForAheadAtAnyPointOfItsDecodi
         EXPECT_EQ(sharp, twoX);
         EXPECT_EQ(image.width, twoX ? w : w / 2);
         EXPECT_EQ(image.height, twoX ? h : h / 2);
+        loader.Stop();
+    }
+}
+
+TEST(ImageLoader, ATwoXPictureDecodedAheadComesWithTheLevelsAskedWhenTakenAsTheFileGivesThem) {
+    const DensityOne density;
+    const char* name = "MainMenu/cardValvebash";
+    engine::DecodedImage file;
+    std::string error;
+    ASSERT_TRUE(engine::DecodedImage::FromFile(engine::SpriteCatalog::PngPath(name), true, file, error)) << error;
+    struct Case {
+        bool decodedWithLevels;
+        bool takenWithLevels;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.decodedWithLevels) + std::to_string(c.takenWithLevels));
+        engine::ImageLoader loader;
+        loader.Start(1);
+        loader.DecodeSharpAhead(name, c.decodedWithLevels);
+        engine::DecodedImage image;
+        // Taken before a worker began it, it is not there (the caller decodes it); so wait for one.
+        for (int tries = 0; tries < 1000 && !loader.TakeSharpAhead(name, c.takenWithLevels, image); ++tries) {
+            loader.DecodeSharpAhead(name, c.decodedWithLevels);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(image.width, file.width);
+        if (c.takenWithLevels) {
+            EXPECT_TRUE(image.levels == file.levels);
+        } else {
+            ASSERT_EQ(image.levels.size(), 1u);
+            EXPECT_TRUE(image.levels[0] == file.levels[0]);
+        }
+        engine::DecodedImage again;
+        EXPECT_FALSE(loader.TakeSharpAhead(name, c.takenWithLevels, again)) << "taken twice";
         loader.Stop();
     }
 }
