@@ -52,6 +52,12 @@ constexpr float kSharpAheadPixelsPerTexel = 1.6f;
 /// The most a frame spends uploading pictures decoded ahead that it does not draw yet.
 constexpr double kUploadSecondsPerFrame = 0.002;
 
+/// The pictures LookAhead held for a scene's first frame, settled after it.
+std::vector<std::string>& HeldAhead() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 /// View pixels per world unit of the game view the scene will be drawn in, by its main camera;
 /// 0 when it has none of its own.
 float ViewPixelsPerUnit(const DormantScene& scene) {
@@ -73,10 +79,11 @@ float ViewPixelsPerUnit(const DormantScene& scene) {
 }
 
 /// Looks ahead at a read scene, so that its first frame finds its pictures decoded: queues the
-/// pictures of the interface images it shows as it starts (enabled, on objects on in the
-/// hierarchy; hidden panels' pictures are read when first drawn), and asks for the 2x picture of
-/// a sprite that will stand well past the 1x texels' size at its scale (as the first draw would
-/// swap it in; see RenderDevice::ForScale).
+/// pictures of the interface images it may show as it starts (enabled, on objects on in the
+/// hierarchy), and asks for the 2x picture of a sprite that will stand well past the 1x texels'
+/// size at its scale (as the first draw would swap it in; see RenderDevice::ForScale). Both are
+/// held for that first frame: what it did not draw is given up after it (a panel its creation
+/// steps hid, a sprite off screen), so the pictures kept are those kept before.
 void LookAhead(const DormantScene& scene) {
     ImageLoader* loader = ImageLoader::Listening();
     if (!loader) return;
@@ -97,12 +104,14 @@ void LookAhead(const DormantScene& scene) {
         for (const auto& c : o->Components()) {
             if (!c->Enabled()) continue;
             if (const auto* image = dynamic_cast<const Image*>(c.get()); image && !image->sprite.empty()) {
-                loader->Prefetch(image->sprite);
+                loader->PrefetchHeld(image->sprite);
+                HeldAhead().push_back(image->sprite);
             } else if (const auto* sprite = dynamic_cast<const Sprite*>(c.get()); sprite && pixelsPerUnit > 0.0f) {
                 // A 1x texel is 2 pixels of the 2x picture, which is drawn at kPixelsPerUnit.
                 const float pixelsPerTexel = pixelsPerUnit * scale * 2.0f / SpriteCatalog::kPixelsPerUnit;
                 if (pixelsPerTexel > kSharpAheadPixelsPerTexel && !sprite->sprite.Empty()) {
                     loader->PrefetchSharp(sprite->sprite.name);
+                    HeldAhead().push_back(sprite->sprite.name);
                 }
             }
         }
@@ -223,7 +232,14 @@ bool RenderSystem::DrawNow(std::string& error) {
     device_->SetFrame(static_cast<float>(Time::GameTime()), view.width, view.height);
     lastImage_ = -1;
     const bool toWindow = !config_.headless && window_->Visible();
-    if (!DrawView(view, toWindow, width, height)) return (error = "the frame could not be drawn", false);
+    const bool drawn = DrawView(view, toWindow, width, height);
+    if (switched) {
+        if (ImageLoader* loader = ImageLoader::Listening()) {
+            for (const std::string& name : HeldAhead()) loader->Settle(name);
+        }
+        HeldAhead().clear();
+    }
+    if (!drawn) return (error = "the frame could not be drawn", false);
     lastView_ = view;
     lastWidth_ = width;
     lastHeight_ = height;
@@ -407,6 +423,7 @@ int RenderSystem::OffscreenImages() const {
 
 void RenderSystem::Stop() {
     World::SetReadHook(nullptr);
+    HeldAhead().clear();
     loader_.Stop();
     if (device_ && window_) {
         window_->MakeCurrent();

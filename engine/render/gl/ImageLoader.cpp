@@ -57,6 +57,21 @@ void ImageLoader::Prefetch(std::string_view name) {
     wake_.notify_one();
 }
 
+void ImageLoader::PrefetchHeld(std::string_view name) {
+    if (!SpriteCatalog::Exists(name)) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_ || workers_.empty()) return;
+        named_.emplace_back(name);
+        if (jobs_.count(name)) return;  // queued already as any sprite's
+        Job job;
+        job.held = true;
+        jobs_.emplace(std::string(name), std::move(job));
+        queue_.push_back({std::string(name), false});
+    }
+    wake_.notify_one();
+}
+
 void ImageLoader::PrefetchSharp(std::string_view name) {
     Prefetch(name);
     {
@@ -65,9 +80,27 @@ void ImageLoader::PrefetchSharp(std::string_view name) {
         if (it == jobs_.end() || it->second.sharp) return;
         Job& job = it->second;
         job.sharp = true;  // a worker decoding the 1x picture decodes the 2x one after it
+        job.held = true;
         if (!job.done) return;
         job = Job{};  // the 1x picture is done: decoded again
         job.sharp = true;
+        job.held = true;
+        queue_.push_back({std::string(name), false});
+    }
+    wake_.notify_one();
+}
+
+void ImageLoader::Settle(std::string_view name) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = jobs_.find(name);
+        if (it == jobs_.end() || !it->second.held) return;
+        // A worker decoding it drops what it decodes (the job it finds is not begun).
+        if (!it->second.sharp) {
+            jobs_.erase(it);
+            return;
+        }
+        it->second = Job{};
         queue_.push_back({std::string(name), false});
     }
     wake_.notify_one();
@@ -120,7 +153,10 @@ void ImageLoader::Work() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = jobs_.find(name);
-            if (it != jobs_.end()) {
+            // Not a job given up or asked again for the other picture meanwhile (see Settle).
+            const bool same = it != jobs_.end() && it->second.started && !it->second.done &&
+                              it->second.sharp == sharp;
+            if (same) {
                 it->second.image = std::move(result.image);
                 it->second.error = std::move(result.error);
                 it->second.ok = result.ok;
@@ -223,7 +259,7 @@ void ImageLoader::Ready(std::vector<std::string>& out) {
     out.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& [name, job] : jobs_) {
-        if (job.done) out.push_back(name);
+        if (job.done && !job.held) out.push_back(name);
     }
 }
 

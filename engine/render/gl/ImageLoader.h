@@ -31,9 +31,17 @@ public:
 
     /// Queues a sprite's picture (once per name).
     void Prefetch(std::string_view name);
-    /// Asks for the 2x picture of a sprite in place of the 1x one (it will be drawn larger
-    /// than the 1x texels show), unless its decoding has begun; queues it when it is not.
+    /// Queues a picture a scene about to start shows in its first frame: held for that frame
+    /// (not offered by Ready) until it is taken or Settle gives it up.
+    void PrefetchHeld(std::string_view name);
+    /// Asks for the 2x picture of a sprite in place of the 1x one (a scene about to start will
+    /// draw it larger than the 1x texels show), held like PrefetchHeld's; queues it when it
+    /// is not, and decodes it again when its 1x picture is done or being decoded.
     void PrefetchSharp(std::string_view name);
+    /// After the first frame of the scene a held picture was for, if it was not taken: one
+    /// for an interface image is dropped (read when first drawn), a sprite's 2x one is
+    /// decoded again at 1x as any sprite's (offered by Ready).
+    void Settle(std::string_view name);
     /// The decoded picture of a sprite, waiting for its worker if it is being decoded;
     /// false with the reason. `sharp` tells whether it is the 2x picture (PrefetchSharp).
     bool Take(std::string_view name, DecodedImage& out, std::string& error, bool* sharp = nullptr);
@@ -64,6 +72,7 @@ private:
         bool ok = false;
         bool sharp = false;  // the 2x picture
         bool levels = false;  // with its smaller levels
+        bool held = false;    // for a scene's first frame: not offered by Ready
         DecodedImage image;
         std::string error;
         std::string path;  // the file decoded (the art set may change before it is taken)

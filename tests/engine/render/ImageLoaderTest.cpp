@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "engine/render/SpriteCatalog.h"
@@ -77,6 +78,48 @@ TEST(ImageLoader, ATwoXPictureDecodedAheadComesWithTheLevelsAskedWhenTakenAsTheF
         }
         engine::DecodedImage again;
         EXPECT_FALSE(loader.TakeSharpAhead(name, c.takenWithLevels, again)) << "taken twice";
+        loader.Stop();
+    }
+}
+
+TEST(ImageLoader, PicturesHeldForAFirstFrameAreOfferedOnlyOnceSettledAndThenAt1x) {
+    const DensityOne density;
+    const char* name = "Valvebash/background";
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(engine::SpriteCatalog::PixelSize(name, w, h));
+    auto readyNames = [](engine::ImageLoader& loader, bool wait) {
+        std::vector<std::string> ready;
+        for (int tries = 0; tries < (wait ? 5000 : 1) && ready.empty(); ++tries) {
+            loader.Ready(ready);
+            if (ready.empty() && wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return ready;
+    };
+    for (const bool sharp : {false, true}) {
+        SCOPED_TRACE(sharp ? "a sprite's 2x picture" : "an interface image's picture");
+        engine::ImageLoader loader;
+        loader.Start(1);
+        if (sharp) {
+            loader.PrefetchSharp(name);
+        } else {
+            loader.PrefetchHeld(name);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // decoded meanwhile, or not: held either way
+        EXPECT_TRUE(readyNames(loader, false).empty()) << "a held picture was offered for upload";
+        loader.Settle(name);
+        const std::vector<std::string> ready = readyNames(loader, sharp);
+        if (!sharp) {
+            EXPECT_TRUE(ready.empty()) << "an image's picture not drawn was kept";
+        } else {
+            ASSERT_EQ(ready.size(), 1u);
+            engine::DecodedImage image;
+            std::string error;
+            bool twoX = true;
+            ASSERT_TRUE(loader.Take(name, image, error, &twoX)) << error;
+            EXPECT_FALSE(twoX);
+            EXPECT_EQ(image.width, w / 2);
+        }
         loader.Stop();
     }
 }
