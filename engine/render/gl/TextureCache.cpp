@@ -166,7 +166,7 @@ void TextureCache::NoteLarger(const Texture& texture, float pixelsPerTexel) {
     if (!texture.sharperWhenLarger || !ImageLoader::Listening()) return;
     auto g = std::find_if(growing_.begin(), growing_.end(), [&](const Growing& x) { return x.id == texture.id; });
     if (g == growing_.end()) {
-        growing_.push_back({texture.id, 0.0f, pixelsPerTexel, false});  // once per texture
+        growing_.push_back({texture.id, 0.0f, pixelsPerTexel, 1.0f, false});  // once per texture
         return;
     }
     g->now = std::max(g->now, pixelsPerTexel);
@@ -179,13 +179,17 @@ void TextureCache::BeginFrame() {
         if (g.now <= 0.0f) continue;  // not drawn larger last frame
         const float rate = g.last > 0.0f ? g.now / g.last : 1.0f;
         const float now = g.now;
+        const float lastRate = g.rate;
         g.last = now;
+        g.rate = rate;
         g.now = 0.0f;
-        // Growing fast enough to pass the 2x picture's threshold within kAheadFrames: decode it
-        // now. A picture that stops growing or turns back (a pulse, not a zoom) gives it up.
-        const bool soon = rate > 1.005f && std::log(kSharpenPixelsPerTexel / now) / std::log(rate) <= kAheadFrames;
-        const bool turned = rate <= 1.0f;
-        if (g.asked ? !turned : !soon) continue;
+        // Past the size a pop-in overshoots to and growing fast enough to pass the 2x picture's
+        // threshold within kAheadFrames: a zoom; its 2x picture is decoded now. A picture that
+        // stops growing or turns back gives it up.
+        const bool zoom = now > kZoomPixelsPerTexel && rate > 1.005f && lastRate > 1.005f &&
+                          std::log(kSharpenPixelsPerTexel / now) / std::log(rate) <= kAheadFrames;
+        const bool stopped = rate <= 1.0f;
+        if (g.asked ? !stopped : !zoom) continue;
         for (const auto& [name, slot] : sprites_) {
             if (slot.texture.id != g.id) continue;
             if (g.asked) {
@@ -254,4 +258,5 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
     return texture;
 }
 }  // namespace engine
+
 

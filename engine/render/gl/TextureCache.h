@@ -44,9 +44,11 @@ public:
     static constexpr float kSharpenPixelsPerTexel = 1.41f;
     /// Pictures are noted from this scale up.
     static constexpr float kNoteLargerPixelsPerTexel = 0.7f;
-    /// A zoom about to pass kSharpenPixelsPerTexel within this many frames has its 2x picture
+    /// A picture growing past this scale (past the 1.07-1.1 interface pop-ins overshoot to), and
+    /// about to pass kSharpenPixelsPerTexel within kAheadFrames, is zooming: its 2x picture is
     /// decoded ahead.
-    static constexpr float kAheadFrames = 20.0f;
+    static constexpr float kZoomPixelsPerTexel = 1.12f;
+    static constexpr float kAheadFrames = 10.0f;
     /// Level 0 of an uploaded picture without levels, read back from its texture (the bytes
     /// that were uploaded); false when the driver cannot. Levels are made from it rather than
     /// from the file decoded again.
@@ -81,6 +83,7 @@ private:
         unsigned id = 0;
         float now = 0.0f;   // the largest scale drawn at this frame (0: not drawn larger)
         float last = 0.0f;  // the same, the last frame it was
+        float rate = 1.0f;  // how much larger that was than the frame before
         bool asked = false;  // its 2x picture is being decoded ahead
     };
     std::vector<Growing> growing_;
