@@ -58,65 +58,103 @@ std::vector<std::string>& HeldAhead() {
     return names;
 }
 
-/// View pixels per world unit of the game view the scene will be drawn in, by its main camera;
-/// 0 when it has none of its own.
-float ViewPixelsPerUnit(const DormantScene& scene) {
-    std::vector<const Object*> stack;
-    for (const auto& root : scene.built) stack.push_back(root.get());
+/// An object of a read scene where its data puts it: world position and scale, when no
+/// object above it (nor itself) is turned.
+struct Placed {
+    const Object* object = nullptr;
+    Vec3 position{};
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    bool turned = false;
+};
+
+/// Calls `visit` for each object of a read scene that is on in the hierarchy, placed.
+template <typename Visit>
+void ForEachPlaced(const DormantScene& scene, Visit visit) {
+    std::vector<Placed> stack;
+    for (const auto& root : scene.built) stack.push_back({root.get(), {}, 1.0f, 1.0f, false});
     while (!stack.empty()) {
-        const Object* o = stack.back();
+        Placed p = stack.back();
         stack.pop_back();
+        const Object* o = p.object;
         if (!o->SwitchedOn()) continue;
-        for (const auto& c : o->Components()) {
-            const auto* camera = dynamic_cast<const Camera*>(c.get());
-            if (camera && camera->Enabled() && o->Tag() == "MainCamera" && camera->orthographicSize > 0.0f) {
-                return static_cast<float>(Input::ScreenHeight()) / camera->ViewHeight();
-            }
-        }
-        for (const auto& child : o->Children()) stack.push_back(child.get());
+        const Vec3 local = o->LocalPosition();
+        const Vec3 scale = o->LocalScale();
+        const Quat rotation = o->LocalRotation();
+        p.position = {p.position.x + p.scaleX * local.x, p.position.y + p.scaleY * local.y, p.position.z + local.z};
+        p.scaleX *= scale.x;
+        p.scaleY *= scale.y;
+        p.turned = p.turned || std::fabs(rotation.w) < 0.99999f;
+        visit(p);
+        for (const auto& child : o->Children()) stack.push_back({child.get(), p.position, p.scaleX, p.scaleY, p.turned});
     }
-    return 0.0f;
+}
+
+/// What a read scene's main camera will show: the world box and view pixels per unit (0 when
+/// the scene has no camera of its own, or it is turned).
+struct View {
+    float left = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    float pixelsPerUnit = 0.0f;
+};
+
+View MainView(const DormantScene& scene) {
+    View view;
+    ForEachPlaced(scene, [&](const Placed& p) {
+        if (view.pixelsPerUnit > 0.0f || p.turned || p.object->Tag() != "MainCamera") return;
+        for (const auto& c : p.object->Components()) {
+            const auto* camera = dynamic_cast<const Camera*>(c.get());
+            if (!camera || !camera->Enabled() || !(camera->orthographicSize > 0.0f) || Input::ScreenHeight() <= 0) continue;
+            const float halfHeight = camera->orthographicSize;
+            const float halfWidth = halfHeight * static_cast<float>(Input::ScreenWidth()) / static_cast<float>(Input::ScreenHeight());
+            view = {p.position.x - halfWidth, p.position.x + halfWidth, p.position.y - halfHeight, p.position.y + halfHeight,
+                    static_cast<float>(Input::ScreenHeight()) / camera->ViewHeight()};
+            return;
+        }
+    });
+    return view;
 }
 
 /// Looks ahead at a read scene, so that its first frame finds its pictures decoded: queues the
 /// pictures of the interface images it may show as it starts (enabled, on objects on in the
-/// hierarchy), and asks for the 2x picture of a sprite that will stand well past the 1x texels'
-/// size at its scale (as the first draw would swap it in; see RenderDevice::ForScale). Both are
-/// held for that first frame: what it did not draw is given up after it (a panel its creation
-/// steps hid, a sprite off screen), so the pictures kept are those kept before.
+/// hierarchy), and asks for the 2x picture of a sprite in view that will stand well past the 1x
+/// texels' size at its scale (as the first draw would swap it in; see RenderDevice::ForScale).
+/// Both are held for that first frame: what it did not draw is given up after it (a panel its
+/// creation steps hid, a sprite moved away), so the pictures kept are those kept before.
 void LookAhead(const DormantScene& scene) {
     ImageLoader* loader = ImageLoader::Listening();
     if (!loader) return;
-    const float pixelsPerUnit = SpriteCatalog::Density() == 1 ? ViewPixelsPerUnit(scene) : 0.0f;
-    struct Item {
-        const Object* object;
-        float scale;  // the smaller of the world scale's x and y, turns aside
-    };
-    std::vector<Item> stack;
-    for (const auto& root : scene.built) stack.push_back({root.get(), 1.0f});
-    while (!stack.empty()) {
-        const Item item = stack.back();
-        stack.pop_back();
-        const Object* o = item.object;
-        if (!o->SwitchedOn()) continue;
-        const Vec3 local = o->LocalScale();
-        const float scale = item.scale * std::min(std::fabs(local.x), std::fabs(local.y));
-        for (const auto& c : o->Components()) {
+    const View view = SpriteCatalog::Density() == 1 ? MainView(scene) : View{};
+    ForEachPlaced(scene, [&](const Placed& p) {
+        for (const auto& c : p.object->Components()) {
             if (!c->Enabled()) continue;
             if (const auto* image = dynamic_cast<const Image*>(c.get()); image && !image->sprite.empty()) {
                 loader->PrefetchHeld(image->sprite);
                 HeldAhead().push_back(image->sprite);
-            } else if (const auto* sprite = dynamic_cast<const Sprite*>(c.get()); sprite && pixelsPerUnit > 0.0f) {
-                // A 1x texel is 2 pixels of the 2x picture, which is drawn at kPixelsPerUnit.
-                const float pixelsPerTexel = pixelsPerUnit * scale * 2.0f / SpriteCatalog::kPixelsPerUnit;
-                if (pixelsPerTexel > kSharpAheadPixelsPerTexel && !sprite->sprite.Empty()) {
-                    loader->PrefetchSharp(sprite->sprite.name);
-                    HeldAhead().push_back(sprite->sprite.name);
-                }
+                continue;
+            }
+            const auto* sprite = dynamic_cast<const Sprite*>(c.get());
+            int w = 0;
+            int h = 0;
+            if (!sprite || p.turned || !(view.pixelsPerUnit > 0.0f) || !SpriteCatalog::PixelSize(sprite->sprite.name, w, h)) {
+                continue;
+            }
+            // A 1x texel is 2 pixels of the 2x picture, which is drawn at kPixelsPerUnit.
+            const float scale = std::min(std::fabs(p.scaleX), std::fabs(p.scaleY));
+            const float pixelsPerTexel = view.pixelsPerUnit * scale * 2.0f / SpriteCatalog::kPixelsPerUnit;
+            // In view, whatever its pivot: the box its picture could cover about its position.
+            const float reachX = std::fabs(p.scaleX) * static_cast<float>(w) / SpriteCatalog::kPixelsPerUnit;
+            const float reachY = std::fabs(p.scaleY) * static_cast<float>(h) / SpriteCatalog::kPixelsPerUnit;
+            const bool inView = p.position.x + reachX > view.left && p.position.x - reachX < view.right &&
+                                p.position.y + reachY > view.bottom && p.position.y - reachY < view.top;
+            if (pixelsPerTexel > kSharpAheadPixelsPerTexel && inView) {
+                loader->PrefetchSharp(sprite->sprite.name);
+                HeldAhead().push_back(sprite->sprite.name);
             }
         }
-        for (const auto& child : o->Children()) stack.push_back({child.get(), scale});
-    }
+    });
 }
 
 }  // namespace
