@@ -58,6 +58,12 @@ std::vector<std::string>& HeldAhead() {
     return names;
 }
 
+/// No frame was shown yet: the scenes read now start the run.
+bool& BeforeFirstFrame() {
+    static bool before = true;
+    return before;
+}
+
 /// An object of a read scene where its data puts it: world position and scale, when no
 /// object above it (nor itself) is turned.
 struct Placed {
@@ -119,7 +125,7 @@ View MainView(const DormantScene& scene) {
 
 /// Looks ahead at a read scene, so that its first frame finds its pictures decoded: queues the
 /// pictures of the interface images it may show as it starts (enabled, on objects on in the
-/// hierarchy), and asks for the 2x picture of a sprite in view that will stand well past the 1x
+/// hierarchy) when it starts the run, and asks for the 2x picture of a sprite in view that will stand well past the 1x
 /// texels' size at its scale (as the first draw would swap it in; see RenderDevice::ForScale).
 /// Both are held for that first frame: what it did not draw is given up after it (a panel its
 /// creation steps hid, a sprite moved away), so the pictures kept are those kept before.
@@ -131,8 +137,12 @@ void LookAhead(const DormantScene& scene) {
         for (const auto& c : p.object->Components()) {
             if (!c->Enabled()) continue;
             if (const auto* image = dynamic_cast<const Image*>(c.get()); image && !image->sprite.empty()) {
-                loader->PrefetchHeld(image->sprite);
-                HeldAhead().push_back(image->sprite);
+                // Only for the run's first frame: a scene read later, while another shows, would
+                // hold its pictures decoded beside that scene's textures until it starts.
+                if (BeforeFirstFrame()) {
+                    loader->PrefetchHeld(image->sprite);
+                    HeldAhead().push_back(image->sprite);
+                }
                 continue;
             }
             const auto* sprite = dynamic_cast<const Sprite*>(c.get());
@@ -174,9 +184,10 @@ void RenderSystem::Start(const EngineConfig& config) {
         // Window runs read pictures while scenes are built: every sprite that scene data names,
         // and the interface pictures that a scene read shows as it starts.
         loader_.Start(2);
+        BeforeFirstFrame() = true;
         World::SetReadHook(&LookAhead);
-        const std::string font = FontName::Problem(FontName::kRegular);
-        if (!font.empty()) Log::Error("render: text labels cannot be drawn: " + font);
+        // fontconfig reads the system's font lists for some milliseconds: meanwhile, not before.
+        fontCheck_ = std::async(std::launch::async, [] { return FontName::Problem(FontName::kRegular); });
     }
 }
 
@@ -241,7 +252,14 @@ void RenderSystem::DrawingSize(int& width, int& height) const {
     height = std::max(1, height);
 }
 
+void RenderSystem::ReportFont() {
+    if (!fontCheck_.valid()) return;
+    const std::string font = fontCheck_.get();
+    if (!font.empty()) Log::Error("render: text labels cannot be drawn: " + font);
+}
+
 bool RenderSystem::DrawNow(std::string& error) {
+    ReportFont();
     if (!EnsureDevice(error)) return false;
     window_->MakeCurrent();
     device_->WaitForFrameSlot();
@@ -271,6 +289,7 @@ bool RenderSystem::DrawNow(std::string& error) {
     lastImage_ = -1;
     const bool toWindow = !config_.headless && window_->Visible();
     const bool drawn = DrawView(view, toWindow, width, height);
+    if (toWindow) BeforeFirstFrame() = false;
     if (switched) {
         if (ImageLoader* loader = ImageLoader::Listening()) {
             for (const std::string& name : HeldAhead()) loader->Settle(name);
@@ -460,6 +479,7 @@ int RenderSystem::OffscreenImages() const {
 }
 
 void RenderSystem::Stop() {
+    ReportFont();
     World::SetReadHook(nullptr);
     HeldAhead().clear();
     loader_.Stop();

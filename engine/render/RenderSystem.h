@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <future>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,6 +70,8 @@ private:
         Renderer* renderer = nullptr;
     };
     bool EnsureDevice(std::string& error);
+    /// Logs the start-up font check's answer, once it is in (waiting for it).
+    void ReportFont();
     void DrawingSize(int& width, int& height) const;
     /// Draws the view into the window (toWindow, drawable width x height) or an offscreen
     /// image; false when no offscreen image can be made.
@@ -87,6 +90,7 @@ private:
     UiPainter painter_;
     PassChain chain_;
     ImageLoader loader_;
+    std::future<std::string> fontCheck_;  // why labels cannot be drawn, "" when they can
     const Scene* lastScene_ = nullptr;
     bool sweepDue_ = false;
     int lastImage_ = -1;
