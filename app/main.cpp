@@ -23,6 +23,7 @@
 #include "engine/app/ScriptInput.h"
 #include "engine/app/ScriptRecorder.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DormantScene.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Log.h"
 #include "engine/data/Trace.h"
@@ -99,6 +100,7 @@ private:
     std::optional<int> OpenOutputs();
     std::optional<int> OpenWindow();
     std::optional<int> StartEngine();
+    void AddInputSources();
     void RunHeadless();
     void RunWindow();
     /// Runs one frame, timed for --stats.
@@ -120,6 +122,7 @@ private:
     // window's GL context still exists.
     std::unique_ptr<engine::Platform> platform_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::DormantScene> named_;  // the --scene read by CheckNamedScene, until its load
     Stats stats_;
     MemoryTrim trim_{&MemoryTrim::TrimHeap};
     int64_t frames_ = 0;
@@ -134,10 +137,14 @@ int Runner::Run(int argc, char** argv) {
     if (auto stop = OpenOutputs()) return *stop;
     CrashReport::Install(config_.seed, CrashReport::ReplayArguments(argc, argv, opt_.record), recorder_.Fd());
     crashHook_ = CrashHook::FromEnvironment();
+    // The engine and the first scenes are built before the window opens: the window and its GL
+    // context take tens of milliseconds to come up, and meanwhile the image loader's threads
+    // decode the pictures those scenes show.
+    if (auto stop = StartEngine()) return *stop;
     if (!opt_.headless) {
         if (auto stop = OpenWindow()) return *stop;
     }
-    if (auto stop = StartEngine()) return *stop;
+    AddInputSources();
     if (opt_.headless) {
         RunHeadless();
     } else {
@@ -242,6 +249,24 @@ std::optional<int> Runner::OpenWindow() {
 std::optional<int> Runner::StartEngine() {
     engine_ = std::make_unique<engine::Engine>(config_);
     if (auto stop = CheckNamedScene()) return *stop;
+    // The start-up scene holds the shared services; another scene follows it at once.
+    engine::World& world = engine_->GetWorld();
+    if (!world.ActivateSceneNow(viaStartup_ ? kStartupScene : start_)) {
+        std::fprintf(stderr, "tarvelo: cannot start: the scene was refused (see the message above)\n");
+        return 1;
+    }
+    if (viaStartup_) {
+        if (named_) {
+            world.LoadScene(std::move(named_));
+        } else {
+            world.LoadScene(start_);
+        }
+    }
+    named_.reset();
+    return std::nullopt;
+}
+
+void Runner::AddInputSources() {
     // With --record the window's and the script's input pass the recorder on their way in.
     auto add = [&](engine::InputSource& source) {
         if (!recorder_.IsOpen()) return engine_->AddInputSource(&source);
@@ -254,21 +279,15 @@ std::optional<int> Runner::StartEngine() {
         monkey_ = std::make_unique<engine::MonkeyInput>(opt_.monkeyRate, opt_.seed);
         engine_->AddInputSource(monkey_.get());
     }
-    // The start-up scene holds the shared services; another scene follows it at once.
-    engine::World& world = engine_->GetWorld();
-    if (!world.ActivateSceneNow(viaStartup_ ? kStartupScene : start_)) {
-        std::fprintf(stderr, "tarvelo: cannot start: the scene was refused (see the message above)\n");
-        return 1;
-    }
-    if (viaStartup_) world.LoadScene(start_);
-    return std::nullopt;
 }
 
 std::optional<int> Runner::CheckNamedScene() {
     if (opt_.scene.empty()) return std::nullopt;
-    // Read and built dormant as its load will, then dropped: no step of it has run.
+    // Read and built dormant as its load will; no step of it has run. Kept for that load when
+    // it follows the start-up scene, rather than read and built twice.
     std::string error;
-    if (!engine::SceneLoader::ReadScene(engine_->GetWorld(), start_, error)) {
+    named_ = engine::SceneLoader::ReadScene(engine_->GetWorld(), start_, error);
+    if (!named_) {
         std::fprintf(stderr, "tarvelo: scene \"%s\" refused: %s\n", start_.c_str(), error.c_str());
         return 2;
     }

@@ -541,10 +541,34 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
         Log::Error("scene \"" + std::string(name) + "\" refused: " + error);
         return nullptr;
     }
+    return Pend(std::move(data), std::string(name));
+}
+
+void World::LoadScene(std::unique_ptr<DormantScene> data) {
+    // Numbered again, in the order they were built, as if read now: steps run in creation
+    // order, and the scenes activated since the read came first.
+    std::vector<uint64_t*> numbers;
+    std::vector<Object*> stack;
+    for (auto& root : data->built) stack.push_back(root.get());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        numbers.push_back(&o->sequence_);
+        for (auto& c : o->components_) numbers.push_back(&c->sequence_);
+        for (auto& child : o->children_) stack.push_back(child.get());
+    }
+    std::sort(numbers.begin(), numbers.end(), [](const uint64_t* a, const uint64_t* b) { return *a < *b; });
+    for (uint64_t* n : numbers) *n = nextSequence_++;
+    std::string name = data->name;
+    Pend(std::move(data), std::move(name))->SetAllowSceneActivation(true);
+}
+
+std::shared_ptr<SceneLoad> World::Pend(std::unique_ptr<DormantScene> data, std::string name) {
+    if (readHook_) readHook_(*data);
     pendingScene_ = std::move(data);
     if (pendingLoad_) pendingLoad_->replaced_ = true;  // it will never activate: its holder may drop it
     pendingLoad_ = std::make_shared<SceneLoad>();
-    pendingLoad_->name_ = std::string(name);
+    pendingLoad_->name_ = std::move(name);
     pendingLoad_->allowActivation_ = false;
     pendingLoad_->progress_ = 0.9f;  // read and checked: only activation is left
     pendingLoad_->ready_ = true;

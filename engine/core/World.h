@@ -71,6 +71,12 @@ public:
     const std::string& ActiveSceneName() const;
     /// Loads a scene at the end of this frame; false (and a logged error) when unknown or invalid.
     bool LoadScene(std::string_view name);
+    /// Loads at the end of this frame a scene read beforehand (SceneLoader::ReadScene).
+    void LoadScene(std::unique_ptr<DormantScene> data);
+    /// Called with each scene read to be loaded, before its activation (the renderer starts
+    /// decoding the pictures it will show at once); nullptr to stop.
+    using ReadHook = void (*)(const DormantScene& scene);
+    static void SetReadHook(ReadHook hook) { readHook_ = hook; }
     /// Starts a background load with activation held; nullptr when the scene is unknown or
     /// invalid. A later request replaces a pending one.
     std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
@@ -130,6 +136,8 @@ private:
     void DestroyNow(Object* o);
     void DestroyComponentNow(Component* c);
     void SwitchScene();
+    /// Makes a read scene the pending load (activation held), replacing any other.
+    std::shared_ptr<SceneLoad> Pend(std::unique_ptr<DormantScene> data, std::string name);
     void Adopt(std::unique_ptr<Object> o, Object* parent, Scene* scene);
     std::unique_ptr<Object> Detach(Object& o);
     void MergeUpdates();
@@ -154,6 +162,7 @@ private:
     bool flushingDestroy_ = false;
 
     std::unique_ptr<DormantScene> pendingScene_;
+    static inline ReadHook readHook_ = nullptr;
     std::shared_ptr<SceneLoad> pendingLoad_;
     std::unique_ptr<DormantScene> activeData_;
     bool switchAtEndOfFrame_ = false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "engine/render/SpriteCatalog.h"
 
@@ -13,8 +14,11 @@ namespace engine {
 namespace {
 
 /// The file of a font as fontconfig lists it: the first font file named `<name>.ttf` among the
-/// system's fonts; "" when none is. Asked once a name, kept for the run.
+/// system's fonts; "" when none is. Asked once a name, kept for the run; from any thread (the
+/// renderer checks the font on a thread of its own at start-up).
 std::string FontconfigFile(std::string_view name) {
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> lock(mutex);
     static std::map<std::string, std::string, std::less<>> found;
     if (auto it = found.find(name); it != found.end()) return it->second;
     const std::string wanted = std::string(name) + ".ttf";

@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/IEngine.h"
+#include "engine/core/DormantScene.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/data/Log.h"
@@ -20,6 +22,7 @@
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 
@@ -42,6 +45,128 @@ Offscreen& SharedOffscreen() {
     return *shared;
 }
 
+/// Above this many view pixels a 1x texel the first draw swaps in the 2x picture (1.41, see
+/// RenderDevice::ForScale); a margin keeps a guess from the scene data on the safe side.
+constexpr float kSharpAheadPixelsPerTexel = 1.6f;
+
+/// The most a frame spends uploading pictures decoded ahead that it does not draw yet.
+constexpr double kUploadSecondsPerFrame = 0.002;
+
+/// The pictures LookAhead held for a scene's first frame, settled after it.
+std::vector<std::string>& HeldAhead() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+/// No frame was shown yet: the scenes read now start the run.
+bool& BeforeFirstFrame() {
+    static bool before = true;
+    return before;
+}
+
+/// An object of a read scene where its data puts it: world position and scale, when no
+/// object above it (nor itself) is turned.
+struct Placed {
+    const Object* object = nullptr;
+    Vec3 position{};
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    bool turned = false;
+};
+
+/// Calls `visit` for each object of a read scene that is on in the hierarchy, placed.
+template <typename Visit>
+void ForEachPlaced(const DormantScene& scene, Visit visit) {
+    std::vector<Placed> stack;
+    for (const auto& root : scene.built) stack.push_back({root.get(), {}, 1.0f, 1.0f, false});
+    while (!stack.empty()) {
+        Placed p = stack.back();
+        stack.pop_back();
+        const Object* o = p.object;
+        if (!o->SwitchedOn()) continue;
+        const Vec3 local = o->LocalPosition();
+        const Vec3 scale = o->LocalScale();
+        const Quat rotation = o->LocalRotation();
+        p.position = {p.position.x + p.scaleX * local.x, p.position.y + p.scaleY * local.y, p.position.z + local.z};
+        p.scaleX *= scale.x;
+        p.scaleY *= scale.y;
+        p.turned = p.turned || std::fabs(rotation.w) < 0.99999f;
+        visit(p);
+        for (const auto& child : o->Children()) stack.push_back({child.get(), p.position, p.scaleX, p.scaleY, p.turned});
+    }
+}
+
+/// What a read scene's main camera will show: the world box and view pixels per unit (0 when
+/// the scene has no camera of its own, or it is turned).
+struct View {
+    float left = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    float pixelsPerUnit = 0.0f;
+};
+
+View MainView(const DormantScene& scene) {
+    View view;
+    ForEachPlaced(scene, [&](const Placed& p) {
+        if (view.pixelsPerUnit > 0.0f || p.turned || p.object->Tag() != "MainCamera") return;
+        for (const auto& c : p.object->Components()) {
+            const auto* camera = dynamic_cast<const Camera*>(c.get());
+            if (!camera || !camera->Enabled() || !(camera->orthographicSize > 0.0f) || Input::ScreenHeight() <= 0) continue;
+            const float halfHeight = camera->orthographicSize;
+            const float halfWidth = halfHeight * static_cast<float>(Input::ScreenWidth()) / static_cast<float>(Input::ScreenHeight());
+            view = {p.position.x - halfWidth, p.position.x + halfWidth, p.position.y - halfHeight, p.position.y + halfHeight,
+                    static_cast<float>(Input::ScreenHeight()) / camera->ViewHeight()};
+            return;
+        }
+    });
+    return view;
+}
+
+/// Looks ahead at a read scene, so that its first frame finds its pictures decoded: queues the
+/// pictures of the interface images it may show as it starts (enabled, on objects on in the
+/// hierarchy) when it starts the run, and asks for the 2x picture of a sprite in view that will stand well past the 1x
+/// texels' size at its scale (as the first draw would swap it in; see RenderDevice::ForScale).
+/// Both are held for that first frame: what it did not draw is given up after it (a panel its
+/// creation steps hid, a sprite moved away), so the pictures kept are those kept before.
+void LookAhead(const DormantScene& scene) {
+    ImageLoader* loader = ImageLoader::Listening();
+    if (!loader) return;
+    const View view = SpriteCatalog::Density() == 1 ? MainView(scene) : View{};
+    ForEachPlaced(scene, [&](const Placed& p) {
+        for (const auto& c : p.object->Components()) {
+            if (!c->Enabled()) continue;
+            if (const auto* image = dynamic_cast<const Image*>(c.get()); image && !image->sprite.empty()) {
+                // Only for the run's first frame: a scene read later, while another shows, would
+                // hold its pictures decoded beside that scene's textures until it starts.
+                if (BeforeFirstFrame()) {
+                    loader->PrefetchHeld(image->sprite);
+                    HeldAhead().push_back(image->sprite);
+                }
+                continue;
+            }
+            const auto* sprite = dynamic_cast<const Sprite*>(c.get());
+            int w = 0;
+            int h = 0;
+            if (!sprite || p.turned || !(view.pixelsPerUnit > 0.0f) || !SpriteCatalog::PixelSize(sprite->sprite.name, w, h)) {
+                continue;
+            }
+            // A 1x texel is 2 pixels of the 2x picture, which is drawn at kPixelsPerUnit.
+            const float scale = std::min(std::fabs(p.scaleX), std::fabs(p.scaleY));
+            const float pixelsPerTexel = view.pixelsPerUnit * scale * 2.0f / SpriteCatalog::kPixelsPerUnit;
+            // In view, whatever its pivot: the box its picture could cover about its position.
+            const float reachX = std::fabs(p.scaleX) * static_cast<float>(w) / SpriteCatalog::kPixelsPerUnit;
+            const float reachY = std::fabs(p.scaleY) * static_cast<float>(h) / SpriteCatalog::kPixelsPerUnit;
+            const bool inView = p.position.x + reachX > view.left && p.position.x - reachX < view.right &&
+                                p.position.y + reachY > view.bottom && p.position.y - reachY < view.top;
+            if (pixelsPerTexel > kSharpAheadPixelsPerTexel && inView) {
+                loader->PrefetchSharp(sprite->sprite.name);
+                HeldAhead().push_back(sprite->sprite.name);
+            }
+        }
+    });
+}
+
 }  // namespace
 
 void RenderSystem::Start(const EngineConfig& config) {
@@ -49,15 +174,20 @@ void RenderSystem::Start(const EngineConfig& config) {
     // The game's screen is the letterboxed view, in a window and headless alike.
     const ViewRect view = GameView::Letterbox(config.width, config.height);
     Input::SetScreenSize(view.width, view.height);
-    // The art set, once: by the window's pixels (the drawing size of headless runs).
+    // The art set, once: by the window's pixels (the drawing size of headless runs). An engine
+    // made before its window takes the size asked for, and is corrected when the window's
+    // device is made (see EnsureDevice).
     int viewHeight = view.height;
     if (!config.headless && GlWindow::Current()) viewHeight = GlWindow::Current()->View().height;
     SpriteCatalog::SetDensity(SpriteCatalog::DensityForView(viewHeight));
     if (!config.headless) {
-        // Window runs read pictures while scenes are built.
+        // Window runs read pictures while scenes are built: every sprite that scene data names,
+        // and the interface pictures that a scene read shows as it starts.
         loader_.Start(2);
-        const std::string font = FontName::Problem(FontName::kRegular);
-        if (!font.empty()) Log::Error("render: text labels cannot be drawn: " + font);
+        BeforeFirstFrame() = true;
+        World::SetReadHook(&LookAhead);
+        // fontconfig reads the system's font lists for some milliseconds: meanwhile, not before.
+        fontCheck_ = std::async(std::launch::async, [] { return FontName::Problem(FontName::kRegular); });
     }
 }
 
@@ -78,6 +208,9 @@ bool RenderSystem::EnsureDevice(std::string& error) {
     if (!config_.headless && GlWindow::Current()) {
         window_ = GlWindow::Current();
         window_->MakeCurrent();
+        // The window may hold more pixels than asked for (a high-density display): the set
+        // chosen before it opened gives way (pictures decoded for the other set are decoded again).
+        SpriteCatalog::SetDensity(SpriteCatalog::DensityForView(window_->View().height));
         ownDevice_ = std::make_unique<RenderDevice>();
         if (ownDevice_->Init(error)) {
             device_ = ownDevice_.get();
@@ -123,7 +256,14 @@ void RenderSystem::DrawingSize(int& width, int& height) const {
     height = std::max(1, height);
 }
 
+void RenderSystem::ReportFont() {
+    if (!fontCheck_.valid()) return;
+    const std::string font = fontCheck_.get();
+    if (!font.empty()) Log::Error("render: text labels cannot be drawn: " + font);
+}
+
 bool RenderSystem::DrawNow(std::string& error) {
+    ReportFont();
     if (!EnsureDevice(error)) return false;
     window_->MakeCurrent();
     device_->WaitForFrameSlot();
@@ -135,13 +275,16 @@ bool RenderSystem::DrawNow(std::string& error) {
         sweepDue_ = false;
         if (device_->Textures().SweepUnused()) device_->RenewGeneration();
     }
-    if (scene != lastScene_) {
+    const bool switched = scene != lastScene_;
+    if (switched) {
         lastScene_ = scene;
         device_->Textures().SceneSwitched();
         device_->RenewGeneration();
         sweepDue_ = true;
     }
-    device_->Textures().UploadReady();
+    // Pictures decoded ahead go up a few at a time: a scene's first frame takes only those it
+    // draws (the rest would hold it back), and later frames spend at most a couple of ms each.
+    if (!switched) device_->Textures().UploadReady(kUploadSecondsPerFrame);
     int width = 0;
     int height = 0;
     DrawingSize(width, height);
@@ -149,7 +292,15 @@ bool RenderSystem::DrawNow(std::string& error) {
     device_->SetFrame(static_cast<float>(Time::GameTime()), view.width, view.height);
     lastImage_ = -1;
     const bool toWindow = !config_.headless && window_->Visible();
-    if (!DrawView(view, toWindow, width, height)) return (error = "the frame could not be drawn", false);
+    const bool drawn = DrawView(view, toWindow, width, height);
+    if (toWindow) BeforeFirstFrame() = false;
+    if (switched) {
+        if (ImageLoader* loader = ImageLoader::Listening()) {
+            for (const std::string& name : HeldAhead()) loader->Settle(name);
+        }
+        HeldAhead().clear();
+    }
+    if (!drawn) return (error = "the frame could not be drawn", false);
     lastView_ = view;
     lastWidth_ = width;
     lastHeight_ = height;
@@ -429,6 +580,9 @@ int RenderSystem::OffscreenImages() const {
 }
 
 void RenderSystem::Stop() {
+    ReportFont();
+    World::SetReadHook(nullptr);
+    HeldAhead().clear();
     loader_.Stop();
     loader_.SetHolder(nullptr, nullptr);
     if (device_ && window_) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <future>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -94,6 +95,8 @@ private:
     /// clears the world's image and draws everything.
     bool CopyBackdrop(DrawContext& ctx, const Matrix4& matrix, const Color& background, const ViewRect& view, bool spare);
     bool EnsureDevice(std::string& error);
+    /// Logs the start-up font check's answer, once it is in (waiting for it).
+    void ReportFont();
     void DrawingSize(int& width, int& height) const;
     /// Draws the view into the window (toWindow, drawable width x height) or an offscreen
     /// image; false when no offscreen image can be made.
@@ -117,6 +120,7 @@ private:
     UiPainter painter_;
     PassChain chain_;
     ImageLoader loader_;
+    std::future<std::string> fontCheck_;  // why labels cannot be drawn, "" when they can
     const Scene* lastScene_ = nullptr;
     bool sweepDue_ = false;
     int lastImage_ = -1;

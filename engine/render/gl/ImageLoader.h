@@ -40,9 +40,29 @@ public:
     void SetHolder(HoldsFn holds, void* holder);
     /// Whether a sprite's picture is queued, being decoded or decoded and not yet taken.
     bool Queued(std::string_view name);
+    /// Queues a picture a scene about to start shows in its first frame: held for that frame
+    /// (not offered by Ready) until it is taken or Settle gives it up.
+    void PrefetchHeld(std::string_view name);
+    /// Asks for the 2x picture of a sprite in place of the 1x one (a scene about to start will
+    /// draw it larger than the 1x texels show), held like PrefetchHeld's; queues it when it
+    /// is not, and decodes it again when its 1x picture is done or being decoded.
+    void PrefetchSharp(std::string_view name);
+    /// After the first frame of the scene a held picture was for, if it was not taken: one
+    /// for an interface image is dropped (read when first drawn), a sprite's 2x one is
+    /// decoded again at 1x as any sprite's (offered by Ready).
+    void Settle(std::string_view name);
     /// The decoded picture of a sprite, waiting for its worker if it is being decoded;
-    /// false with the reason.
-    bool Take(std::string_view name, DecodedImage& out, std::string& error);
+    /// false with the reason. `sharp` tells whether it is the 2x picture (PrefetchSharp).
+    bool Take(std::string_view name, DecodedImage& out, std::string& error, bool* sharp = nullptr);
+    /// Starts decoding the 2x picture of a sprite whose texture is uploaded already (it is
+    /// drawn larger and larger, and will soon need it), with its levels if asked; once per name
+    /// until taken or dropped.
+    void DecodeSharpAhead(std::string_view name, bool levels);
+    /// The 2x picture DecodeSharpAhead started, waiting for it if it is being decoded, with
+    /// its levels or without as asked; false when none was started (or it failed).
+    bool TakeSharpAhead(std::string_view name, bool levels, DecodedImage& out);
+    /// Drops a sprite's 2x picture decoded ahead and not taken (its texture went).
+    void DropSharpAhead(std::string_view name);
     /// Drops a sprite's decoded picture (it was uploaded already, from an earlier decode).
     void Discard(std::string_view name);
     /// Moves out the sprite names scene data named since the last call (each once): the
@@ -59,15 +79,24 @@ private:
         bool started = false;
         bool done = false;
         bool ok = false;
+        bool sharp = false;  // the 2x picture
+        bool levels = false;  // with its smaller levels
+        bool held = false;    // for a scene's first frame: not offered by Ready
         DecodedImage image;
         std::string error;
+        std::string path;  // the file decoded (the art set may change before it is taken)
     };
     void Work();
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
-    std::deque<std::string> queue_;
+    struct Queued {
+        std::string name;
+        bool ahead = false;  // a job of ahead_
+    };
+    std::deque<Queued> queue_;
+    std::map<std::string, Job, std::less<>> ahead_;  // 2x pictures of uploaded sprites
     std::vector<std::string> named_;
     std::map<std::string, Job, std::less<>> jobs_;
     std::vector<std::thread> workers_;

@@ -180,6 +180,7 @@ void RenderDevice::SetFrame(float gameTime, int viewWidth, int viewHeight) {
     viewHeight_ = viewHeight > 0 ? viewHeight : 1;
     drawCalls_ = 0;
     quads_ = 0;
+    textures_.BeginFrame();
 }
 
 void RenderDevice::Begin(const Matrix4& matrix) {
@@ -314,7 +315,10 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
 const Texture& RenderDevice::ForScale(const Texture& texture, float pixelsPerTexel) {
     // Below about 0.7 view pixels a texel sampling picks a smaller level; above about
     // 1.4 the 2x picture's texels would show.
-    if (texture.sharperWhenLarger && pixelsPerTexel > 1.41f) return textures_.Sharpen(texture);
+    if (texture.sharperWhenLarger && pixelsPerTexel > TextureCache::kSharpenPixelsPerTexel) return textures_.Sharpen(texture);
+    if (texture.sharperWhenLarger && pixelsPerTexel > TextureCache::kNoteLargerPixelsPerTexel) {
+        textures_.NoteLarger(texture, pixelsPerTexel);
+    }
     if (texture.mipsWhenSmaller && !texture.mipmapped && pixelsPerTexel < 0.75f) return textures_.AddMipLevels(texture);
     return texture;
 }

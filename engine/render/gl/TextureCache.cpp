@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 
 #include "engine/data/Log.h"
 #include "engine/render/SpriteCatalog.h"
@@ -54,6 +56,7 @@ void TextureCache::Release() {
         if (slot.texture.id != missing_.id) Texture::Destroy(slot.texture);
     }
     sprites_.clear();
+    growing_.clear();
     Texture::Destroy(white_);
     Texture::Destroy(transparent_);
     Texture::Destroy(missing_);
@@ -81,18 +84,24 @@ bool TextureCache::SweepUnused() {
             ++it;
             continue;
         }
-        if (it->second.texture.id != missing_.id) Texture::Destroy(it->second.texture);
+        const unsigned id = it->second.texture.id;
+        growing_.erase(std::remove_if(growing_.begin(), growing_.end(), [id](const Growing& g) { return g.id == id; }),
+                       growing_.end());
+        loader->DropSharpAhead(it->first);
+        if (id != missing_.id) Texture::Destroy(it->second.texture);
         it = sprites_.erase(it);
         any = true;
     }
     return any;
 }
 
-void TextureCache::UploadReady() {
+void TextureCache::UploadReady(double seconds) {
     ImageLoader* loader = ImageLoader::Listening();
     if (!loader) return;
     loader->Ready(ready_);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (const std::string& name : ready_) {
+        if (std::chrono::steady_clock::now() >= until) break;  // the rest wait for the next frame
         // A sprite named again by later scene data is decoded again; the texture it has stays.
         if (sprites_.find(name) == sprites_.end()) {
             Add(name);
@@ -104,6 +113,7 @@ void TextureCache::UploadReady() {
 
 const Texture& TextureCache::Add(std::string_view name) {
     Texture t;
+    bool sharp = false;  // the loader decoded the 2x picture, as Sharpen would
     const std::string problem = SpriteCatalog::Problem(name);
     if (!problem.empty()) {
         Log::Error("render: " + problem);
@@ -111,7 +121,7 @@ const Texture& TextureCache::Add(std::string_view name) {
         DecodedImage image;
         std::string error;
         ImageLoader* loader = ImageLoader::Listening();
-        const bool ok = loader ? loader->Take(name, image, error)
+        const bool ok = loader ? loader->Take(name, image, error, &sharp)
                                : DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, image, error);
         if (!ok) {
             Log::Error("render: sprite \"" + std::string(name) + "\": " + error);
@@ -122,9 +132,76 @@ const Texture& TextureCache::Add(std::string_view name) {
     if (!t.Valid()) t = missing_;
     if (t.id != missing_.id) {
         t.mipsWhenSmaller = true;
-        t.sharperWhenLarger = SpriteCatalog::TexturePath(name) != SpriteCatalog::PngPath(name);
+        t.sharperWhenLarger = !sharp && SpriteCatalog::TexturePath(name) != SpriteCatalog::PngPath(name);
     }
-    return sprites_.emplace(std::string(name), Slot{t, epoch_}).first->second.texture;
+    return sprites_.emplace(std::string(name), Slot{t, epoch_, sharp && t.id != missing_.id}).first->second.texture;
+}
+
+bool TextureCache::ReadBack(const Texture& texture, DecodedImage& out) {
+    if (!texture.Valid() || texture.mipmapped || texture.width <= 0 || texture.height <= 0) return false;
+    GLint drawing = 0;
+    GLint reading = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id, 0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        out.width = texture.width;
+        out.height = texture.height;
+        out.opaque = texture.opaque;
+        out.coverage = texture.coverage;
+        out.levels.assign(1, std::vector<uint8_t>(static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, out.levels[0].data());
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
+    glDeleteFramebuffers(1, &fbo);
+    return complete && glGetError() == GL_NO_ERROR;
+}
+
+void TextureCache::NoteLarger(const Texture& texture, float pixelsPerTexel) {
+    if (!texture.sharperWhenLarger || !ImageLoader::Listening()) return;
+    auto g = std::find_if(growing_.begin(), growing_.end(), [&](const Growing& x) { return x.id == texture.id; });
+    if (g == growing_.end()) {
+        growing_.push_back({texture.id, 0.0f, pixelsPerTexel, 1.0f, false});  // once per texture
+        return;
+    }
+    g->now = std::max(g->now, pixelsPerTexel);
+}
+
+void TextureCache::BeginFrame() {
+    ImageLoader* loader = ImageLoader::Listening();
+    if (!loader) return;
+    for (Growing& g : growing_) {
+        if (g.now <= 0.0f) continue;  // not drawn larger last frame
+        const float rate = g.last > 0.0f ? g.now / g.last : 1.0f;
+        const float now = g.now;
+        const float lastRate = g.rate;
+        g.last = now;
+        g.rate = rate;
+        g.now = 0.0f;
+        // Past the size a pop-in overshoots to and growing fast enough to pass the 2x picture's
+        // threshold within kAheadFrames: a zoom; its 2x picture is decoded now. A picture that
+        // stops growing or turns back gives it up.
+        const bool zoom = now > kZoomPixelsPerTexel && rate > 1.005f && lastRate > 1.005f &&
+                          std::log(kSharpenPixelsPerTexel / now) / std::log(rate) <= kAheadFrames;
+        const bool stopped = rate <= 1.0f;
+        if (g.asked ? !stopped : !zoom) continue;
+        for (const auto& [name, slot] : sprites_) {
+            if (slot.texture.id != g.id) continue;
+            if (g.asked) {
+                loader->DropSharpAhead(name);
+            } else {
+                loader->DecodeSharpAhead(name, slot.texture.mipmapped);
+            }
+            break;
+        }
+        g.asked = !g.asked;
+    }
 }
 
 const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redecode(texture, false, true); }
@@ -146,12 +223,26 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
             // The 2x picture drawn larger than its 1x texels needs its levels only once drawn smaller.
             t.mipsWhenSmaller = !levels;
         }
+        DecodedImage image;
+        std::string error;
+        if (!sharpen && levels && ReadBack(t, image)) {
+            // The levels of the picture it holds, from its own texels: the same bytes the file
+            // gives, without decoding it again.
+            DecodedImage::AddLevels(image);
+            if (!Texture::Upload(std::move(image), t)) Log::Error("render: sprite \"" + name + "\": cannot upload its levels");
+            return t;
+        }
+        ImageLoader* loader = ImageLoader::Listening();
+        if (sharpen && loader && loader->TakeSharpAhead(name, levels, image)) {
+            Texture::Shrink(t);
+            if (!Texture::Upload(std::move(image), t)) Log::Error("render: sprite \"" + name + "\": cannot upload its 2x picture");
+            return t;
+        }
         // The texels it has go first, so that they and the new picture are never held together.
         // The texture keeps its name: a batch waiting to be drawn may hold it.
         Texture::Shrink(t);
         // Read straight into the texture where the file streams: the new picture is never
         // held whole beside the driver's copy of it.
-        std::string error;
         const std::string path = slot.sharp ? SpriteCatalog::PngPath(name) : SpriteCatalog::TexturePath(name);
         bool ok = Texture::UploadFile(path, levels, t, error);
         if (!ok) Log::Error("render: sprite \"" + name + "\": " + error);
@@ -167,3 +258,5 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
     return texture;
 }
 }  // namespace engine
+
+

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct DecodedImage;
+
 /// The sprites' textures, each loaded once with SDL_image the first time it is drawn,
 /// and the built-in ones (white, transparent, the "missing" checker).
 class TextureCache {
@@ -20,8 +22,9 @@ public:
 
     /// A sprite's texture; a sprite that cannot be loaded is logged once and drawn as the checker.
     const Texture& Sprite(std::string_view name);
-    /// Uploads the pictures the image loader has finished (once a frame, window runs).
-    void UploadReady();
+    /// Uploads pictures the image loader has finished (once a frame, window runs), until about
+    /// `seconds` have gone; the rest wait for a later call.
+    void UploadReady(double seconds);
     /// A sprite's texture with its smaller levels added (decoded again, at once), the first
     /// time it is drawn smaller than its size; returns the texture to draw with.
     const Texture& AddMipLevels(const Texture& texture);
@@ -31,6 +34,25 @@ public:
     /// picture does; a shader's own textures, sampled at scales unknown, ask for them at once.
     /// The 1x texture's storage goes before the 2x picture is decoded.
     const Texture& Sharpen(const Texture& texture, bool levels = false);
+    /// A sprite's 1x texture drawn at this many view pixels a texel, past its size but not yet
+    /// enough for Sharpen: once it is seen growing, its 2x picture is decoded ahead on the image
+    /// loader's threads, so that the frame that swaps it in does not decode it (a zoom).
+    void NoteLarger(const Texture& texture, float pixelsPerTexel);
+    /// Once a frame, before drawing: weighs how the noted textures grew over the last frame.
+    void BeginFrame();
+    /// View pixels a 1x texel above which the 2x picture is drawn (RenderDevice::ForScale).
+    static constexpr float kSharpenPixelsPerTexel = 1.41f;
+    /// Pictures are noted from this scale up.
+    static constexpr float kNoteLargerPixelsPerTexel = 0.7f;
+    /// A picture growing past this scale (past the 1.07-1.1 interface pop-ins overshoot to), and
+    /// about to pass kSharpenPixelsPerTexel within kAheadFrames, is zooming: its 2x picture is
+    /// decoded ahead.
+    static constexpr float kZoomPixelsPerTexel = 1.12f;
+    static constexpr float kAheadFrames = 10.0f;
+    /// Level 0 of an uploaded picture without levels, read back from its texture (the bytes
+    /// that were uploaded); false when the driver cannot. Levels are made from it rather than
+    /// from the file decoded again.
+    static bool ReadBack(const Texture& texture, DecodedImage& out);
     const Texture& White() const { return white_; }
     const Texture& Transparent() const { return transparent_; }
     const Texture& Missing() const { return missing_; }
@@ -59,6 +81,14 @@ private:
     };
     std::map<std::string, Slot, std::less<>> sprites_;
     std::vector<std::string> named_;
+    struct Growing {
+        unsigned id = 0;
+        float now = 0.0f;   // the largest scale drawn at this frame (0: not drawn larger)
+        float last = 0.0f;  // the same, the last frame it was
+        float rate = 1.0f;  // how much larger that was than the frame before
+        bool asked = false;  // its 2x picture is being decoded ahead
+    };
+    std::vector<Growing> growing_;
     uint64_t epoch_ = 0;
     Texture white_;
     Texture transparent_;

@@ -12,6 +12,7 @@
 #include "engine/render/gl/DecodedImage.h"
 #include "engine/render/gl/ImageLoader.h"
 #include "engine/render/gl/Texture.h"
+#include "engine/render/gl/TextureCache.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -144,6 +145,34 @@ TEST_F(RenderSceneTextures, APictureDrawnLargerTakesTheTwoXPictureWithLevelsOnly
         } else {
             EXPECT_LT(held, twoX + twoX / 4) << "the 2x picture was given levels it does not need";
         }
+    }
+}
+
+TEST_F(RenderSceneTextures, APicturesLevelsFromItsTexelsAreTheFilesLevels) {
+    engine::WindowOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.visible = false;
+    options.preferOffscreenDriver = true;
+    if (!window_.Open(options, why_)) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
+    // Odd sizes and see-through texels: rows are not padded, nor colours under a clear alpha lost.
+    for (const char* name : {"Valvebash/background", "MainMenu/cardValvebash", "UI/HUD/soundOnButton"}) {
+        SCOPED_TRACE(name);
+        engine::DecodedImage file;
+        std::string error;
+        ASSERT_TRUE(engine::DecodedImage::FromFile(engine::SpriteCatalog::PngPath(name), true, file, error)) << error;
+        engine::DecodedImage upload;
+        ASSERT_TRUE(engine::DecodedImage::FromFile(engine::SpriteCatalog::PngPath(name), false, upload, error)) << error;
+        engine::Texture texture;
+        ASSERT_TRUE(engine::Texture::Upload(std::move(upload), texture));
+        engine::DecodedImage back;
+        const bool read = engine::TextureCache::ReadBack(texture, back);
+        engine::Texture::Destroy(texture);
+        ASSERT_TRUE(read);
+        engine::DecodedImage::AddLevels(back);
+        EXPECT_EQ(back.width, file.width);
+        EXPECT_EQ(back.height, file.height);
+        EXPECT_TRUE(back.levels == file.levels);
     }
 }
 
