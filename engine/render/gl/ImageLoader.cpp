@@ -49,7 +49,7 @@ void ImageLoader::SetHolder(HoldsFn holds, void* holder) {
     holder_ = holder;
 }
 
-bool ImageLoader::Queued(std::string_view name) {
+bool ImageLoader::IsQueued(std::string_view name) {
     std::lock_guard<std::mutex> lock(mutex_);
     return jobs_.find(name) != jobs_.end();
 }
@@ -70,11 +70,12 @@ void ImageLoader::Prefetch(std::string_view name) {
 
 void ImageLoader::PrefetchHeld(std::string_view name) {
     if (!SpriteCatalog::Exists(name)) return;
+    const bool uploaded = holds_ && holds_(holder_, name);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_ || workers_.empty()) return;
         named_.emplace_back(name);
-        if (jobs_.count(name)) return;  // queued already as any sprite's
+        if (uploaded || jobs_.count(name)) return;  // its texture is up, or queued already as any sprite's
         Job job;
         job.held = true;
         jobs_.emplace(std::string(name), std::move(job));

@@ -39,7 +39,7 @@ public:
     using HoldsFn = bool (*)(void* holder, std::string_view name);
     void SetHolder(HoldsFn holds, void* holder);
     /// Whether a sprite's picture is queued, being decoded or decoded and not yet taken.
-    bool Queued(std::string_view name);
+    bool IsQueued(std::string_view name);
     /// Queues a picture a scene about to start shows in its first frame: held for that frame
     /// (not offered by Ready) until it is taken or Settle gives it up.
     void PrefetchHeld(std::string_view name);

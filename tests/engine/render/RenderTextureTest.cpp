@@ -98,17 +98,17 @@ TEST_F(RenderSceneTextures, PicturesAlreadyUploadedAreNotDecodedAgainWhenASceneN
     ASSERT_NE(loader, nullptr);
     // The same scene again (a restart), then one that shares its picture and adds another.
     ASSERT_TRUE(Load(scene({"Startup/background"})));
-    EXPECT_FALSE(loader->Queued("Startup/background"));
+    EXPECT_FALSE(loader->IsQueued("Startup/background"));
     Frames(3);
     DRAW_OR_SKIP();
     EXPECT_EQ(engine::Texture::BytesInUse(), first) << "the picture is kept through the restart";
     ASSERT_TRUE(Load(scene({"Startup/background", "MainMenu/background"})));
-    EXPECT_FALSE(loader->Queued("Startup/background"));
-    EXPECT_TRUE(loader->Queued("MainMenu/background"));
+    EXPECT_FALSE(loader->IsQueued("Startup/background"));
+    EXPECT_TRUE(loader->IsQueued("MainMenu/background"));
     Frames(3);
     DRAW_OR_SKIP();
     EXPECT_EQ(engine::Texture::BytesInUse(), first + 540 * 960 * 4) << "both pictures are drawn (each 540x960)";
-    EXPECT_FALSE(loader->Queued("MainMenu/background")) << "taken when drawn";
+    EXPECT_FALSE(loader->IsQueued("MainMenu/background")) << "taken when drawn";
 }
 
 TEST_F(RenderSceneTextures, APictureDrawnLargerTakesTheTwoXPictureWithLevelsOnlyIfItWasDrawnSmaller) {
