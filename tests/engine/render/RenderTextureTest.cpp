@@ -39,6 +39,19 @@ TEST(RenderArtSets, TheOneXPictureIsTheTwoXPicturesFirstMipLevel) {
 
 class RenderSceneTextures : public RenderTest {
 protected:
+    /// Opens a 540x960 window of the offscreen driver and restarts the engine as a window run;
+    /// false with the reason in why_ when there is no such window.
+    bool OpenWindowRun() {
+        engine::WindowOptions options;
+        options.width = 540;
+        options.height = 960;
+        options.preferOffscreenDriver = true;
+        if (!window_.Open(options, why_)) return false;
+        engine::EngineConfig config;
+        config.headless = false;
+        Restart(config);
+        return true;
+    }
     void TearDown() override {
         RenderTest::TearDown();
         window_.Close();
@@ -47,14 +60,7 @@ protected:
 };
 
 TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
-    engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.preferOffscreenDriver = true;
-    if (!window_.Open(options, why_)) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
-    engine::EngineConfig config;
-    config.headless = false;
-    Restart(config);
+    if (!OpenWindowRun()) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
     auto scene = [](const char* sprite) {
         return std::string(R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
                               {"name": "Picture", "components": [{"type": "Sprite", "sprite": ")") +
@@ -75,14 +81,7 @@ TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
 }
 
 TEST_F(RenderSceneTextures, PicturesAlreadyUploadedAreNotDecodedAgainWhenASceneNamesThem) {
-    engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.preferOffscreenDriver = true;
-    if (!window_.Open(options, why_)) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
-    engine::EngineConfig config;
-    config.headless = false;
-    Restart(config);
+    if (!OpenWindowRun()) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
     auto scene = [](std::vector<const char*> sprites) {
         std::string s = R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})";
         for (const char* sprite : sprites) {
