@@ -65,9 +65,8 @@ TEST(WindOverlay, CellsFollowTheTreesAlphaAndTheSwaysReach) {
     }
 }
 
-TEST(WindOverlay, CornersAreViewUnitsAndCarryTheMask) {
-    const std::vector<uint8_t> trees = Columns(std::vector<uint8_t>(8, 255), 8);
-    // The mask's left half black, its right half white: its middle is grey.
+/// An 8x8 RGBA mask, its left four columns black and its right four white.
+std::vector<uint8_t> BlackThenWhite() {
     std::vector<uint8_t> mask;
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
@@ -75,6 +74,13 @@ TEST(WindOverlay, CornersAreViewUnitsAndCarryTheMask) {
             mask.insert(mask.end(), {r, r, r, 255});
         }
     }
+    return mask;
+}
+
+TEST(WindOverlay, CornersAreViewUnitsAndCarryTheMask) {
+    const std::vector<uint8_t> trees = Columns(std::vector<uint8_t>(8, 255), 8);
+    // The mask's left half black, its right half white: its middle is grey.
+    const std::vector<uint8_t> mask = BlackThenWhite();
     const WindOverlay::Picture maskPicture{8, 8, mask.data()};
     WindOverlay o;
     o.Build({8, 8, trees.data()}, &maskPicture, 80, 40, 0.0f, 40);
@@ -101,13 +107,7 @@ TEST(WindOverlay, CornersAreViewUnitsAndCarryTheMask) {
 TEST(WindOverlay, CellsAreCutWhereTheMaskBendsAndStillTileTheView) {
     const std::vector<uint8_t> trees = Columns(std::vector<uint8_t>(8, 255), 8);
     // Black then white: the ramp between texels 3 and 4 lies across the view's middle.
-    std::vector<uint8_t> mask;
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            const uint8_t r = x < 4 ? 0 : 255;
-            mask.insert(mask.end(), {r, r, r, 255});
-        }
-    }
+    const std::vector<uint8_t> mask = BlackThenWhite();
     const WindOverlay::Picture maskPicture{8, 8, mask.data()};
     WindOverlay o;
     for (float reach : {0.0f, 0.1f}) {

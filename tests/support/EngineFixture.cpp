@@ -110,29 +110,30 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-std::vector<long> FramesOf(const std::string& text, const std::string& what) {
+namespace {
+
+/// The frame numbers of the lines ("FRAME text") whose text, from the space after the frame on,
+/// `matches`.
+template <typename Match>
+std::vector<long> FramesWhere(const std::string& text, Match matches) {
     std::vector<long> frames;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const size_t space = line.find(' ');
-        if (space == std::string::npos || line.find(what, space) == std::string::npos) continue;
-        frames.push_back(std::stol(line.substr(0, space)));
+        if (space != std::string::npos && matches(line, space)) frames.push_back(std::stol(line.substr(0, space)));
     }
     return frames;
 }
 
+}  // namespace
+
+std::vector<long> FramesOf(const std::string& text, const std::string& what) {
+    return FramesWhere(text, [&](const std::string& line, size_t space) { return line.find(what, space) != std::string::npos; });
+}
+
 std::vector<long> FramesExactly(const std::string& text, const std::string& what) {
-    std::vector<long> frames;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos && line.compare(space + 1, std::string::npos, what) == 0) {
-            frames.push_back(std::stol(line.substr(0, space)));
-        }
-    }
-    return frames;
+    return FramesWhere(text, [&](const std::string& line, size_t space) { return line.compare(space + 1, std::string::npos, what) == 0; });
 }
 
 }  // namespace testing_support

@@ -471,17 +471,7 @@ void RenderDevice::Flush() {
     vertices_.clear();
 }
 
-void RenderDevice::Blit(const Texture& source, const Material& material) {
-    Flush();
-    const Matrix4 saved = matrix_;
-    matrix_ = Matrix4::Ortho(0.0f, 1.0f, 0.0f, 1.0f);
-    const uint32_t white = 0xffffffffu;
-    const Vertex quad[4] = {{0, 0, 0, 0, white}, {1, 0, 1, 0, white}, {0, 1, 0, 1, white}, {1, 1, 1, 1, white}};
-    fullScreen_ = true;
-    if (Apply(material, source, false)) DrawQuads(quad, 1);
-    fullScreen_ = false;
-    matrix_ = saved;
-}
+void RenderDevice::Blit(const Texture& source, const Material& material) { Blit(source, material, ViewRect{}, ViewRect{}); }
 
 void RenderDevice::Copy(const RenderTarget& from, const RenderTarget& to) {
     Flush();
@@ -493,10 +483,6 @@ void RenderDevice::Copy(const RenderTarget& from, const RenderTarget& to) {
 }
 
 void RenderDevice::Blit(const Texture& source, const Material& material, const ViewRect& view, const ViewRect& keepOut) {
-    if (keepOut.width <= 0 || keepOut.height <= 0) {
-        Blit(source, material);
-        return;
-    }
     Flush();
     const Matrix4 saved = matrix_;
     matrix_ = Matrix4::Ortho(0.0f, 1.0f, 0.0f, 1.0f);
@@ -504,22 +490,26 @@ void RenderDevice::Blit(const Texture& source, const Material& material, const V
     const Vertex quad[4] = {{0, 0, 0, 0, white}, {1, 0, 1, 0, white}, {0, 1, 0, 1, white}, {1, 1, 1, 1, white}};
     fullScreen_ = true;
     if (Apply(material, source, false)) {
-        const int hx0 = std::clamp(keepOut.x, 0, view.width);
-        const int hy0 = std::clamp(keepOut.y, 0, view.height);
-        const int hx1 = std::clamp(keepOut.x + keepOut.width, hx0, view.width);
-        const int hy1 = std::clamp(keepOut.y + keepOut.height, hy0, view.height);
-        // Below, above, left of and right of the box, in window pixels.
-        const int bands[4][4] = {{0, 0, view.width, hy0},
-                                 {0, hy1, view.width, view.height - hy1},
-                                 {0, hy0, hx0, hy1 - hy0},
-                                 {hx1, hy0, view.width - hx1, hy1 - hy0}};
-        glEnable(GL_SCISSOR_TEST);
-        for (const auto& b : bands) {
-            if (b[2] <= 0 || b[3] <= 0) continue;
-            glScissor(view.x + b[0], view.y + b[1], b[2], b[3]);
+        if (keepOut.width <= 0 || keepOut.height <= 0) {
             DrawQuads(quad, 1);
+        } else {
+            const int hx0 = std::clamp(keepOut.x, 0, view.width);
+            const int hy0 = std::clamp(keepOut.y, 0, view.height);
+            const int hx1 = std::clamp(keepOut.x + keepOut.width, hx0, view.width);
+            const int hy1 = std::clamp(keepOut.y + keepOut.height, hy0, view.height);
+            // Below, above, left of and right of the box, in window pixels.
+            const int bands[4][4] = {{0, 0, view.width, hy0},
+                                     {0, hy1, view.width, view.height - hy1},
+                                     {0, hy0, hx0, hy1 - hy0},
+                                     {hx1, hy0, view.width - hx1, hy1 - hy0}};
+            glEnable(GL_SCISSOR_TEST);
+            for (const auto& b : bands) {
+                if (b[2] <= 0 || b[3] <= 0) continue;
+                glScissor(view.x + b[0], view.y + b[1], b[2], b[3]);
+                DrawQuads(quad, 1);
+            }
+            glDisable(GL_SCISSOR_TEST);
         }
-        glDisable(GL_SCISSOR_TEST);
     }
     fullScreen_ = false;
     matrix_ = saved;

@@ -455,10 +455,6 @@ TEST(AudioSystemStart, FallsBackToSilenceWhenTheDeviceCannotOpen) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A looping Ogg clip is held as its own 16-bit samples and written into the channel as it
 // plays: sample for sample what SDL_mixer's chunk of it holds, on and on round its end.
 TEST(AudioLoopClip, GivesTheChunksSamplesRoundAndRoundItsEnd) {

@@ -84,20 +84,21 @@ protected:
     int height_ = 0;
 };
 
-/// A square 600x600 window run (the offscreen driver when no display is chosen): the frame
-/// draws into the window, as a player's does.
+/// A window run (the offscreen driver when no display is chosen), square 600x600 unless told:
+/// the frame draws into the window, as a player's does.
 class WindowRenderTest : public RenderTest {
 protected:
-    bool OpenWindowRun() {
+    /// False with the reason in why_ when there is no such window.
+    bool OpenWindowRun(int width = 600, int height = 600) {
         engine::WindowOptions options;
-        options.width = 600;
-        options.height = 600;
+        options.width = width;
+        options.height = height;
         options.preferOffscreenDriver = true;
         if (!window_.Open(options, why_)) return false;
         engine::EngineConfig config;
         config.headless = false;
-        config.width = 600;
-        config.height = 600;
+        config.width = width;
+        config.height = height;
         Restart(config);
         return true;
     }

@@ -18,7 +18,6 @@
 
 namespace {
 
-using render_tests::RenderTest;
 
 TEST(RenderArtSets, TheOneXPictureIsTheTwoXPicturesFirstMipLevel) {
     // An odd-sized picture (rows and columns are dropped the same way) and an even one.
@@ -37,26 +36,10 @@ TEST(RenderArtSets, TheOneXPictureIsTheTwoXPicturesFirstMipLevel) {
     }
 }
 
-class RenderSceneTextures : public RenderTest {
+/// Window runs at the game's 540x960.
+class RenderSceneTextures : public render_tests::WindowRenderTest {
 protected:
-    /// Opens a 540x960 window of the offscreen driver and restarts the engine as a window run;
-    /// false with the reason in why_ when there is no such window.
-    bool OpenWindowRun() {
-        engine::WindowOptions options;
-        options.width = 540;
-        options.height = 960;
-        options.preferOffscreenDriver = true;
-        if (!window_.Open(options, why_)) return false;
-        engine::EngineConfig config;
-        config.headless = false;
-        Restart(config);
-        return true;
-    }
-    void TearDown() override {
-        RenderTest::TearDown();
-        window_.Close();
-    }
-    engine::GlWindow window_;
+    bool OpenWindowRun() { return WindowRenderTest::OpenWindowRun(540, 960); }
 };
 
 TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
