@@ -107,7 +107,6 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
     TextureRows rows(id);
     bool opaque = false;
     AlphaCoverage coverage;
-    std::shared_ptr<const PlainRows> plain;
     int width = 0;
     int height = 0;
     struct Sized : DecodedImage::Rows {
@@ -125,7 +124,7 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
         void Row(int level, int y, const uint8_t* rgba) override { to.Row(level, y, rgba); }
     } sized(rows, width, height);
     const size_t before = out.Bytes();
-    if (!DecodedImage::StreamFile(path, mipmaps, sized, opaque, coverage, error, &plain)) {
+    if (!DecodedImage::StreamFile(path, mipmaps, sized, opaque, coverage, error)) {
         if (!error.empty()) {
             if (!out.id) glDeleteTextures(1, &id);
             return false;
@@ -150,7 +149,6 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
     out.mipmapped = sized.levels > 1;
     out.opaque = opaque;
     out.coverage = coverage;
-    out.plain = std::move(plain);
     Add(out.Bytes());
     return true;
 }
@@ -171,7 +169,6 @@ void Texture::Shrink(Texture& t) {
     t.opaque = false;
     t.white = false;
     t.coverage = AlphaCoverage{};
-    t.plain.reset();
     Add(t.Bytes());
 }
 
@@ -206,7 +203,6 @@ bool Texture::Upload(DecodedImage& image, Texture& out, bool consume) {
     out.opaque = image.opaque;
     out.white = image.white;
     out.coverage = image.coverage;
-    out.plain = image.plain;
     Add(out.Bytes());
     return true;
 }
