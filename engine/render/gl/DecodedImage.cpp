@@ -113,6 +113,7 @@ bool DecodedImage::FromSurface(const SDL_Surface* surface, bool mipmaps, Decoded
     out.height = h;
     out.opaque = false;
     out.white = false;
+    out.plain.reset();
     out.levels.resize(1);
     std::vector<uint8_t>& px = out.levels[0];
     px.resize(row * static_cast<size_t>(h));
@@ -153,6 +154,12 @@ bool DecodedImage::FromSurface(const SDL_Surface* surface, bool mipmaps, Decoded
     out.opaque = opaque;
     out.white = opaque && std::all_of(px.begin(), px.end(), [](uint8_t b) { return b == 255; });
     out.coverage = AlphaCoverage::Measure(px.data(), w, h);
+    if (opaque && !out.white) {
+        PlainRows::Builder plain;
+        plain.Begin(w, h);
+        for (int y = 0; y < h; ++y) plain.Row(y, &px[row * static_cast<size_t>(y)]);
+        out.plain = plain.Finish();
+    }
     if (mipmaps) AddLevels(out);
     return true;
 }
@@ -205,7 +212,7 @@ private:
 bool DecodedImage::FromFile(const std::string& path, bool mipmaps, DecodedImage& out, std::string& error) {
     // Read into its own rows where the file streams: no surface beside them.
     ImageRows rows(out);
-    if (StreamFile(path, mipmaps, rows, out.opaque, out.coverage, error)) return true;
+    if (StreamFile(path, mipmaps, rows, out.opaque, out.coverage, error, &out.plain)) return true;
     if (!error.empty()) return false;
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
@@ -232,6 +239,8 @@ struct StreamState {
     std::vector<uint8_t> rgba;
     std::vector<uint8_t> alpha;
     std::unique_ptr<LevelCascade> cascade;
+    PlainRows::Builder plain;
+    bool wantPlain = false;
     bool streams = false;
     bool began = false;
     bool opaque = true;
@@ -258,6 +267,7 @@ void ReadRows(png_structp png, png_infop info, bool mipmaps, DecodedImage::Rows&
     st.cascade = std::make_unique<LevelCascade>(st.width, st.height, mipmaps, rows);
     st.began = true;
     rows.Begin(st.width, st.height, st.cascade->Count());
+    if (st.wantPlain) st.plain.Begin(st.width, st.height);
     for (int i = 0; i < st.height; ++i) {
         png_read_row(png, st.row.data(), nullptr);
         const int y = st.height - 1 - i;  // the file's rows run from the top
@@ -277,6 +287,7 @@ void ReadRows(png_structp png, png_infop info, bool mipmaps, DecodedImage::Rows&
             a[x] = out[x * 4 + 3];
             st.opaque = st.opaque && a[x] == 255;
         }
+        if (st.wantPlain) st.plain.Row(y, out);
         st.cascade->Push(0, y, out);
     }
 }
@@ -291,7 +302,8 @@ bool ReadGuarded(png_structp png, png_infop info, bool mipmaps, DecodedImage::Ro
 }  // namespace
 
 bool DecodedImage::StreamFile(const std::string& path, bool mipmaps, Rows& rows, bool& opaque, AlphaCoverage& coverage,
-                              std::string& error) {
+                              std::string& error, std::shared_ptr<const PlainRows>* plain) {
+    if (plain) plain->reset();
     error.clear();
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     png_byte signature[8];
@@ -305,6 +317,7 @@ bool DecodedImage::StreamFile(const std::string& path, bool mipmaps, Rows& rows,
     }
     png_init_io(png, file.get());
     StreamState st;
+    st.wantPlain = plain != nullptr;
     const bool read = ReadGuarded(png, info, mipmaps, rows, st);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!read) {
@@ -319,6 +332,7 @@ bool DecodedImage::StreamFile(const std::string& path, bool mipmaps, Rows& rows,
     if (!st.streams) return false;
     opaque = st.opaque;
     coverage = AlphaCoverage::MeasureAlpha(st.alpha.data(), st.width, st.height);
+    if (plain && st.opaque) *plain = st.plain.Finish();
     return true;
 }
 

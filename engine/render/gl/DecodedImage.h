@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/gl/AlphaCoverage.h"
+#include "engine/render/gl/PlainRows.h"
 
 struct SDL_Surface;
 
@@ -20,6 +22,8 @@ struct DecodedImage {
     bool white = false;
     /// Where level 0 shows and where it is fully opaque.
     AlphaCoverage coverage{};
+    /// Its plain rows, when it is opaque and mostly one colour along each row.
+    std::shared_ptr<const PlainRows> plain;
     /// Level 0 first, then each half the size down to 1x1 (only level 0 without mipmaps).
     std::vector<std::vector<uint8_t>> levels;
 
@@ -43,8 +47,9 @@ struct DecodedImage {
     /// a quarter of it, for the coverage): the rows and levels FromFile would give, handed to
     /// `rows`, then `opaque` and `coverage` set. Only 8-bit RGBA and RGB files without
     /// interlacing stream: any other kind returns false with `error` empty (FromFile reads it).
+    /// `plain`, when given, is set to the picture's plain rows (see PlainRows).
     static bool StreamFile(const std::string& path, bool mipmaps, Rows& rows, bool& opaque, AlphaCoverage& coverage,
-                           std::string& error);
+                           std::string& error, std::shared_ptr<const PlainRows>* plain = nullptr);
 };
 
 }  // namespace engine

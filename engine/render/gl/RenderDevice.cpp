@@ -365,6 +365,18 @@ void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const
     const bool opaqueTint = mc.a >= 1.0f && (quad[0].rgba >> 24) == 0xff && (quad[1].rgba >> 24) == 0xff &&
                             (quad[2].rgba >> 24) == 0xff && (quad[3].rgba >> 24) == 0xff;
     if (blend && material.blend == BlendMode::Alpha && texture.opaque && opaqueTint) blend = false;
+    // An opaque picture mostly of one colour along its rows (a backdrop): bands of vertex
+    // colours, and only its details sampled from the texture over them.
+    if (!blend && texture.plain && material.shader.name == ShaderName::kDefault && !material.Repeats() &&
+        texture.plain->Width() == texture.width && texture.plain->Height() == texture.height &&
+        (!texture.mipmapped || PixelsPerTexel(texture, quad) >= 1.0f)) {
+        const auto& solid = solid_[static_cast<size_t>(material.blend)];
+        if (solid && texture.plain->Cut(quad, ViewBox(), bands_, details_)) {
+            for (size_t i = 0; i + 4 <= bands_.size(); i += 4) Append(texture, *solid, &bands_[i], false);
+            for (size_t i = 0; i + 4 <= details_.size(); i += 4) Append(texture, material, &details_[i], false);
+            return;
+        }
+    }
     // A blended picture with clear margins or an opaque interior: only what shows is drawn,
     // and its interior without blending. The standard shader multiplies by the texel's alpha,
     // so a clear texel leaves the target as it was and an opaque one (tint alpha 255) replaces it.
@@ -388,6 +400,20 @@ void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const
         }
     }
     Append(texture, material, quad, blend);
+}
+
+ClipBox RenderDevice::ViewBox() const {
+    const auto& m = matrix_.m;
+    // A rotated batch: every quad may show.
+    if (m[1] != 0.0f || m[4] != 0.0f || m[0] == 0.0f || m[5] == 0.0f) return ClipBox{};
+    // Clip space -1..1 across the view, and a view pixel more each side.
+    const float mx = 1.0f + 2.0f / static_cast<float>(viewWidth_);
+    const float my = 1.0f + 2.0f / static_cast<float>(viewHeight_);
+    const float xa = (-mx - m[12]) / m[0];
+    const float xb = (mx - m[12]) / m[0];
+    const float ya = (-my - m[13]) / m[5];
+    const float yb = (my - m[13]) / m[5];
+    return {std::min(xa, xb), std::max(xa, xb), std::min(ya, yb), std::max(ya, yb)};
 }
 
 bool RenderDevice::Trim(const Texture& texture, const Vertex* quad, bool splitSolid) {

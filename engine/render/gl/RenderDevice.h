@@ -122,6 +122,8 @@ private:
     /// Cuts a quad to what its picture shows at the levels it samples (into pieces_); false
     /// when it cannot be cut (drawn whole).
     bool Trim(const Texture& texture, const Vertex* quad, bool splitSolid);
+    /// The view and a pixel around it in the current batch's space.
+    ClipBox ViewBox() const;
     /// Adds a quad to the batch, drawing what is pending first when it cannot join.
     void Append(const Texture& texture, const Material& material, const Vertex* quad, bool blend);
 
@@ -142,6 +144,8 @@ private:
     std::array<std::unique_ptr<Material>, 3> solid_;
     std::vector<Vertex> vertices_;
     QuadPieces pieces_;
+    std::vector<Vertex> bands_;    // a plain picture's quad cut (see PlainRows::Cut)
+    std::vector<Vertex> details_;
     Matrix4 matrix_;
     Texture pendingTexture_;
     const Material* pendingMaterial_ = nullptr;

@@ -107,6 +107,7 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
     TextureRows rows(id);
     bool opaque = false;
     AlphaCoverage coverage;
+    std::shared_ptr<const PlainRows> plain;
     int width = 0;
     int height = 0;
     struct Sized : DecodedImage::Rows {
@@ -124,7 +125,7 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
         void Row(int level, int y, const uint8_t* rgba) override { to.Row(level, y, rgba); }
     } sized(rows, width, height);
     const size_t before = out.Bytes();
-    if (!DecodedImage::StreamFile(path, mipmaps, sized, opaque, coverage, error)) {
+    if (!DecodedImage::StreamFile(path, mipmaps, sized, opaque, coverage, error, &plain)) {
         if (!error.empty()) {
             if (!out.id) glDeleteTextures(1, &id);
             return false;
@@ -149,6 +150,7 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
     out.mipmapped = sized.levels > 1;
     out.opaque = opaque;
     out.coverage = coverage;
+    out.plain = std::move(plain);
     Add(out.Bytes());
     return true;
 }
@@ -169,6 +171,7 @@ void Texture::Shrink(Texture& t) {
     t.opaque = false;
     t.white = false;
     t.coverage = AlphaCoverage{};
+    t.plain.reset();
     Add(t.Bytes());
 }
 
@@ -203,6 +206,7 @@ bool Texture::Upload(DecodedImage& image, Texture& out, bool consume) {
     out.opaque = image.opaque;
     out.white = image.white;
     out.coverage = image.coverage;
+    out.plain = image.plain;
     Add(out.Bytes());
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "engine/render/gl/AlphaCoverage.h"
+#include "engine/render/gl/PlainRows.h"
 
 struct SDL_Surface;
 
@@ -31,6 +33,9 @@ struct Texture {
     /// Where the picture shows and where it is opaque (measured for uploaded pictures), so
     /// that quads drawn with it skip its clear margins and draw its opaque interior unblended.
     AlphaCoverage coverage{};
+    /// Its level 0 is mostly one colour along each row: drawn opaque, it is drawn as bands of
+    /// vertex colours with its details over them (see PlainRows).
+    std::shared_ptr<const PlainRows> plain{};
     /// Counts the times its texels were replaced under the same name (another picture or
     /// its levels uploaded, or shrunk): what was drawn with an older version may differ.
     unsigned version = 0;

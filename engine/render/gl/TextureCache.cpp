@@ -153,6 +153,7 @@ bool TextureCache::ReadBack(const Texture& texture, DecodedImage& out) {
         out.height = texture.height;
         out.opaque = texture.opaque;
         out.coverage = texture.coverage;
+        out.plain = texture.plain;
         out.levels.assign(1, std::vector<uint8_t>(static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, out.levels[0].data());
