@@ -158,10 +158,47 @@ std::shared_ptr<const PlainRows> PlainRows::Builder::Finish() {
         }
         open.swap(next);
     }
+    // The atlas: the details with their rings on shelves as wide as the picture and a ring.
+    const int shelfWidth = width_ + 2;
+    int x = 0;
+    int y = 0;
+    int shelf = 0;
+    for (const TexelRect& d : out->details_) {
+        const int w = d.Width() + 2;
+        const int h = d.Height() + 2;
+        if (x + w > shelfWidth) {
+            y += shelf;
+            x = 0;
+            shelf = 0;
+        }
+        out->places_.push_back({x + 1, y + 1});
+        out->atlasWidth_ = std::max(out->atlasWidth_, x + w);
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    out->atlasHeight_ = std::max(1, y + shelf);
     return out;
 }
 
-bool PlainRows::Cut(const Vertex* q, const ClipBox& box, std::vector<Vertex>& bands, std::vector<Vertex>& details) const {
+void PlainRows::FillAtlas(const uint8_t* picture, std::vector<uint8_t>& atlas) const {
+    atlas.assign(static_cast<size_t>(atlasWidth_) * static_cast<size_t>(atlasHeight_) * 4, 0);
+    for (size_t i = 0; i < details_.size(); ++i) {
+        const TexelRect& d = details_[i];
+        const Place& p = places_[i];
+        for (int sy = d.y0 - 1; sy <= d.y1; ++sy) {
+            const int from = std::clamp(sy, 0, height_ - 1);
+            uint8_t* row = &atlas[(static_cast<size_t>(p.y + sy - d.y0) * static_cast<size_t>(atlasWidth_)) * 4];
+            for (int sx = d.x0 - 1; sx <= d.x1; ++sx) {
+                const int fx = std::clamp(sx, 0, width_ - 1);
+                std::memcpy(row + static_cast<size_t>(p.x + sx - d.x0) * 4,
+                            picture + (static_cast<size_t>(from) * static_cast<size_t>(width_) + static_cast<size_t>(fx)) * 4, 4);
+            }
+        }
+    }
+}
+
+bool PlainRows::Cut(const Vertex* q, const ClipBox& box, std::vector<Vertex>& bands, std::vector<Vertex>& details,
+                    bool atlas) const {
     bands.clear();
     details.clear();
     if (!q || knots_.empty()) return false;
@@ -229,14 +266,26 @@ bool PlainRows::Cut(const Vertex* q, const ClipBox& box, std::vector<Vertex>& ba
     // Details, where they lie in the quad.
     const float w = static_cast<float>(width_);
     const float h = static_cast<float>(height_);
-    for (const TexelRect& d : details_) {
+    const float aw = static_cast<float>(atlasWidth_);
+    const float ah = static_cast<float>(atlasHeight_);
+    for (size_t i = 0; i < details_.size(); ++i) {
+        const TexelRect& d = details_[i];
         const float ua = std::max(lowU, static_cast<float>(d.x0) / w);
         const float ub = std::min(highU, static_cast<float>(d.x1) / w);
         const float va = std::max(lowV, static_cast<float>(d.y0) / h);
         const float vb = std::min(highV, static_cast<float>(d.y1) / h);
         if (!(ub > ua) || !(vb > va)) continue;
         const float xa = xAt(ua), xb = xAt(ub), ya = yAt(va), yb = yAt(vb);
-        if (inBox(xa, xb, ya, yb)) add(details, xa, xb, ya, yb, ua, ub, va, vb, tint, tint);
+        if (!inBox(xa, xb, ya, yb)) continue;
+        if (!atlas) {
+            add(details, xa, xb, ya, yb, ua, ub, va, vb, tint, tint);
+            continue;
+        }
+        // The same texels where the atlas holds them.
+        const Place& p = places_[i];
+        auto atU = [&](float u) { return (static_cast<float>(p.x) + u * w - static_cast<float>(d.x0)) / aw; };
+        auto atV = [&](float v) { return (static_cast<float>(p.y) + v * h - static_cast<float>(d.y0)) / ah; };
+        add(details, xa, xb, ya, yb, atU(ua), atU(ub), atV(va), atV(vb), tint, tint);
     }
     return true;
 }

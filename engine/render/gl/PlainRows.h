@@ -49,12 +49,34 @@ public:
     /// Part of the picture's texels in plain blocks.
     float PlainShare() const { return plainShare_; }
 
+    /// The details alone, packed into a smaller picture (the atlas), each with a ring of the
+    /// picture's texels around it (clamped at its edges) for bilinear samples at its sides: a
+    /// texture that holds the atlas in place of the picture draws the same through Cut.
+    /// AtlasPlaces()[i] is where Details()[i]'s bottom-left texel lies in it.
+    struct Place {
+        int x = 0;
+        int y = 0;
+    };
+    const std::vector<Place>& AtlasPlaces() const { return places_; }
+    int AtlasWidth() const { return atlasWidth_; }
+    int AtlasHeight() const { return atlasHeight_; }
+    /// The atlas takes at most half the picture's room: worth holding in its place.
+    bool Compact() const {
+        return static_cast<size_t>(atlasWidth_) * static_cast<size_t>(atlasHeight_) * 2 <=
+               static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    }
+    /// Fills the atlas (AtlasWidth x AtlasHeight RGBA texels, bottom row first) from the
+    /// picture's level 0 (Width x Height, bottom row first).
+    void FillAtlas(const uint8_t* picture, std::vector<uint8_t>& atlas) const;
+
     /// Cuts a quad drawn with the picture (axis-aligned in place and texture, one colour: the
     /// corners bottom-left, bottom-right, top-left, top-right) into `bands` (untextured quads
     /// whose vertex colours are the row colours times the quad's colour) and `details` (quads
     /// of the quad's colour to draw from the texture over them), four vertices each, leaving
-    /// out those wholly outside `box`. False for any other quad (draw it as it is).
-    bool Cut(const Vertex* quad, const ClipBox& box, std::vector<Vertex>& bands, std::vector<Vertex>& details) const;
+    /// out those wholly outside `box`. With `atlas` the details' texture coordinates are the
+    /// atlas's. False for any other quad (draw it as it is).
+    bool Cut(const Vertex* quad, const ClipBox& box, std::vector<Vertex>& bands, std::vector<Vertex>& details,
+             bool atlas = false) const;
 
     /// Builds the description from a picture's level-0 rows, given in any order.
     class Builder {
@@ -81,6 +103,9 @@ private:
     float plainShare_ = 0.0f;
     std::vector<Knot> knots_;
     std::vector<TexelRect> details_;
+    std::vector<Place> places_;
+    int atlasWidth_ = 1;
+    int atlasHeight_ = 1;
 };
 
 }  // namespace engine

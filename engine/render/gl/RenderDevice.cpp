@@ -285,16 +285,16 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
             // one's first level would).
             const float w = static_cast<float>(std::max(1, t.width));
             const float h = static_cast<float>(std::max(1, t.height));
-            BindTexture(s.unit, ForScale(t, std::min(static_cast<float>(viewWidth_) / w, static_cast<float>(viewHeight_) / h)),
-                        false);
+            const float scale = std::min(static_cast<float>(viewWidth_) / w, static_cast<float>(viewHeight_) / h);
+            BindTexture(s.unit, textures_.Whole(ForScale(t, scale, false)), false);
             continue;
         }
         // A shader's own textures on a quad are sampled at scales unknown here: the 2x
         // picture with its levels, as every sprite was before the 1x set.
         BindTexture(s.unit,
-                    t.sharperWhenLarger                       ? textures_.Sharpen(t, true)
-                    : t.mipsWhenSmaller && !t.mipmapped ? textures_.AddMipLevels(t)
-                                                              : t,
+                    textures_.Whole(t.sharperWhenLarger                 ? textures_.Sharpen(t, true)
+                                    : t.mipsWhenSmaller && !t.mipmapped ? textures_.AddMipLevels(t)
+                                                                        : t),
                     false);
     }
     BindTexture(0, texture, material.Repeats());
@@ -312,14 +312,21 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
     return true;
 }
 
-const Texture& RenderDevice::ForScale(const Texture& texture, float pixelsPerTexel) {
+const Texture& RenderDevice::ForScale(const Texture& texture, float pixelsPerTexel, bool flushFirst) {
     // Below about 0.7 view pixels a texel sampling picks a smaller level; above about
-    // 1.4 the 2x picture's texels would show.
-    if (texture.sharperWhenLarger && pixelsPerTexel > TextureCache::kSharpenPixelsPerTexel) return textures_.Sharpen(texture);
+    // 1.4 the 2x picture's texels would show. What is waiting to be drawn goes first (unless
+    // it is being drawn now): its texture coordinates are those of the texels it has now.
+    if (texture.sharperWhenLarger && pixelsPerTexel > TextureCache::kSharpenPixelsPerTexel) {
+        if (flushFirst) Flush();
+        return textures_.Sharpen(texture);
+    }
     if (texture.sharperWhenLarger && pixelsPerTexel > TextureCache::kNoteLargerPixelsPerTexel) {
         textures_.NoteLarger(texture, pixelsPerTexel);
     }
-    if (texture.mipsWhenSmaller && !texture.mipmapped && pixelsPerTexel < 0.75f) return textures_.AddMipLevels(texture);
+    if (texture.mipsWhenSmaller && !texture.mipmapped && pixelsPerTexel < 0.75f) {
+        if (flushFirst) Flush();
+        return textures_.AddMipLevels(textures_.Whole(texture));
+    }
     return texture;
 }
 
@@ -344,7 +351,7 @@ float RenderDevice::PixelsPerTexel(const Texture& texture, const Vertex* quad) c
 
 void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const Vertex* quad) {
     const bool mayChange = (drawn.mipsWhenSmaller && !drawn.mipmapped) || drawn.sharperWhenLarger;
-    const Texture& texture = mayChange ? ForScale(drawn, PixelsPerTexel(drawn, quad)) : drawn;
+    const Texture& chosen = mayChange ? ForScale(drawn, PixelsPerTexel(drawn, quad), true) : drawn;
     Vertex folded[4];
     const Color& mc = material.color;
     const bool tinted = mc.r != 1.0f || mc.g != 1.0f || mc.b != 1.0f || mc.a != 1.0f;
@@ -364,19 +371,22 @@ void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const
     bool blend = material.blend != BlendMode::Opaque;
     const bool opaqueTint = mc.a >= 1.0f && (quad[0].rgba >> 24) == 0xff && (quad[1].rgba >> 24) == 0xff &&
                             (quad[2].rgba >> 24) == 0xff && (quad[3].rgba >> 24) == 0xff;
-    if (blend && material.blend == BlendMode::Alpha && texture.opaque && opaqueTint) blend = false;
+    if (blend && material.blend == BlendMode::Alpha && chosen.opaque && opaqueTint) blend = false;
     // An opaque picture mostly of one colour along its rows (a backdrop): bands of vertex
-    // colours, and only its details sampled from the texture over them.
-    if (!blend && texture.plain && material.shader.name == ShaderName::kDefault && !material.Repeats() &&
-        texture.plain->Width() == texture.width && texture.plain->Height() == texture.height &&
-        (!texture.mipmapped || PixelsPerTexel(texture, quad) >= 1.0f)) {
+    // colours, and only its details sampled from the texture (or its atlas) over them.
+    if (!blend && chosen.plain && material.shader.name == ShaderName::kDefault && !material.Repeats() &&
+        chosen.plain->Width() == chosen.width && chosen.plain->Height() == chosen.height &&
+        (!chosen.mipmapped || PixelsPerTexel(chosen, quad) >= 1.0f)) {
         const auto& solid = solid_[static_cast<size_t>(material.blend)];
-        if (solid && texture.plain->Cut(quad, ViewBox(), bands_, details_)) {
-            for (size_t i = 0; i + 4 <= bands_.size(); i += 4) Append(texture, *solid, &bands_[i], false);
-            for (size_t i = 0; i + 4 <= details_.size(); i += 4) Append(texture, material, &details_[i], false);
+        if (solid && chosen.plain->Cut(quad, ViewBox(), bands_, details_, chosen.atlas)) {
+            for (size_t i = 0; i + 4 <= bands_.size(); i += 4) Append(chosen, *solid, &bands_[i], false);
+            for (size_t i = 0; i + 4 <= details_.size(); i += 4) Append(chosen, material, &details_[i], false);
             return;
         }
     }
+    // Any other draw samples the whole picture.
+    if (chosen.atlas) Flush();
+    const Texture& texture = textures_.Whole(chosen);
     // A blended picture with clear margins or an opaque interior: only what shows is drawn,
     // and its interior without blending. The standard shader multiplies by the texel's alpha,
     // so a clear texel leaves the target as it was and an opaque one (tint alpha 255) replaces it.

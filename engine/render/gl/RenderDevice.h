@@ -117,7 +117,7 @@ private:
     float PixelsPerTexel(const Texture& texture, const Vertex* quad) const;
     /// The sprite's texture for drawing at that many view pixels a texel: with its smaller
     /// levels, or the 2x picture, made the first time they are needed.
-    const Texture& ForScale(const Texture& texture, float pixelsPerTexel);
+    const Texture& ForScale(const Texture& texture, float pixelsPerTexel, bool flushFirst);
     void DrawQuads(const Vertex* vertices, size_t quads);
     /// Cuts a quad to what its picture shows at the levels it samples (into pieces_); false
     /// when it cannot be cut (drawn whole).

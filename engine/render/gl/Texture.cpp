@@ -23,6 +23,7 @@ void Remove(size_t bytes) { inUse = bytes > inUse ? 0 : inUse - bytes; }
 
 size_t Texture::Bytes() const {
     if (!id) return 0;
+    if (atlas && plain) return static_cast<size_t>(plain->AtlasWidth()) * static_cast<size_t>(plain->AtlasHeight()) * 4;
     size_t total = 0;
     size_t w = static_cast<size_t>(width > 0 ? width : 0);
     size_t h = static_cast<size_t>(height > 0 ? height : 0);
@@ -44,9 +45,11 @@ bool Texture::FromSurface(SDL_Surface* surface, Texture& out, bool mipmaps) {
     return DecodedImage::FromSurface(surface, mipmaps, image) && Upload(image, out);
 }
 
-bool Texture::Upload(const DecodedImage& image, Texture& out) { return Upload(const_cast<DecodedImage&>(image), out, false); }
+bool Texture::Upload(const DecodedImage& image, Texture& out) {
+    return Upload(const_cast<DecodedImage&>(image), out, false, false);
+}
 
-bool Texture::Upload(DecodedImage&& image, Texture& out) { return Upload(image, out, true); }
+bool Texture::Upload(DecodedImage&& image, Texture& out, bool compact) { return Upload(image, out, true, compact); }
 
 namespace {
 
@@ -101,7 +104,7 @@ private:
 
 }  // namespace
 
-bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, std::string& error) {
+bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, std::string& error, bool compact) {
     GLuint id = out.id;
     if (!id) glGenTextures(1, &id);
     TextureRows rows(id);
@@ -137,7 +140,7 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
             return false;
         }
         out.id = id;
-        if (!Upload(std::move(image), out)) return (error = "cannot upload " + path, false);
+        if (!Upload(std::move(image), out, compact)) return (error = "cannot upload " + path, false);
         return true;
     }
     Remove(before);
@@ -151,8 +154,61 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
     out.opaque = opaque;
     out.coverage = coverage;
     out.plain = std::move(plain);
+    out.atlas = false;
+    if (compact && out.plain && !out.mipmapped && out.plain->Compact()) KeepAtlas(out);
     Add(out.Bytes());
     return true;
+}
+
+void Texture::KeepAtlas(Texture& t) {
+    const PlainRows& plain = *t.plain;
+    GLint reading = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
+    if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Kept whole: it draws as it did.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+        glDeleteFramebuffers(1, &fbo);
+        return;
+    }
+    const int aw = plain.AtlasWidth();
+    const int ah = plain.AtlasHeight();
+    GLuint held = 0;
+    glGenTextures(1, &held);
+    glBindTexture(GL_TEXTURE_2D, held);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, aw, ah, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Each detail with its ring; beyond the picture's edges the ring repeats the edge texels.
+    const int w = t.width;
+    const int h = t.height;
+    for (size_t i = 0; i < plain.Details().size(); ++i) {
+        const TexelRect& d = plain.Details()[i];
+        const PlainRows::Place& p = plain.AtlasPlaces()[i];
+        struct Span {
+            int to;    // offset from the detail's first texel
+            int from;  // the picture's texel
+            int count;
+        };
+        const Span across[3] = {{-1, std::max(0, d.x0 - 1), 1}, {0, d.x0, d.Width()}, {d.Width(), std::min(w - 1, d.x1), 1}};
+        const Span up[3] = {{-1, std::max(0, d.y0 - 1), 1}, {0, d.y0, d.Height()}, {d.Height(), std::min(h - 1, d.y1), 1}};
+        for (const Span& r : up) {
+            for (const Span& c : across) {
+                glCopyTexSubImage2D(GL_TEXTURE_2D, 0, p.x + c.to, p.y + r.to, c.from, r.from, c.count, r.count);
+            }
+        }
+    }
+    // Into the picture's own name (a batch waiting to be drawn may hold it), its old storage gone.
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, held, 0);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, aw, ah, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, aw, ah);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &held);
+    t.atlas = true;
+    ++t.version;
 }
 
 void Texture::Shrink(Texture& t) {
@@ -172,11 +228,43 @@ void Texture::Shrink(Texture& t) {
     t.white = false;
     t.coverage = AlphaCoverage{};
     t.plain.reset();
+    t.atlas = false;
     Add(t.Bytes());
 }
 
-bool Texture::Upload(DecodedImage& image, Texture& out, bool consume) {
+bool Texture::Upload(DecodedImage& image, Texture& out, bool consume, bool compact) {
     if (image.width <= 0 || image.height <= 0 || image.levels.empty()) return false;
+    if (compact && image.plain && image.levels.size() == 1 && image.plain->Compact() &&
+        image.levels[0].size() == static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        // Only the details go up, packed.
+        std::vector<uint8_t> atlas;
+        image.plain->FillAtlas(image.levels[0].data(), atlas);
+        if (consume) std::vector<uint8_t>().swap(image.levels[0]);
+        GLuint id = out.id;
+        Remove(out.Bytes());
+        ++out.version;
+        if (!id) glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.plain->AtlasWidth(), image.plain->AtlasHeight(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, atlas.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        out.id = id;
+        out.width = image.width;
+        out.height = image.height;
+        out.mipmapped = false;
+        out.opaque = image.opaque;
+        out.white = false;
+        out.coverage = image.coverage;
+        out.plain = image.plain;
+        out.atlas = true;
+        Add(out.Bytes());
+        return true;
+    }
     GLuint id = out.id;
     Remove(out.Bytes());  // drawn into again: its old storage goes
     ++out.version;
@@ -207,6 +295,7 @@ bool Texture::Upload(DecodedImage& image, Texture& out, bool consume) {
     out.white = image.white;
     out.coverage = image.coverage;
     out.plain = image.plain;
+    out.atlas = false;
     Add(out.Bytes());
     return true;
 }

@@ -36,6 +36,10 @@ struct Texture {
     /// Its level 0 is mostly one colour along each row: drawn opaque, it is drawn as bands of
     /// vertex colours with its details over them (see PlainRows).
     std::shared_ptr<const PlainRows> plain{};
+    /// The GL texture holds only the plain picture's details (PlainRows' atlas): it draws
+    /// only as bands and details. `width` and `height` stay the picture's. See
+    /// TextureCache::Whole for the picture itself.
+    bool atlas = false;
     /// Counts the times its texels were replaced under the same name (another picture or
     /// its levels uploaded, or shrunk): what was drawn with an older version may differ.
     unsigned version = 0;
@@ -53,13 +57,16 @@ struct Texture {
     /// Uploads a decoded picture (all its levels) as a new texture, or into `out`'s texture
     /// when it has one (its size may change).
     static bool Upload(const DecodedImage& image, Texture& out);
-    /// The same, freeing each decoded level once the driver has its copy.
-    static bool Upload(DecodedImage&& image, Texture& out);
+    /// The same, freeing each decoded level once the driver has its copy. With `compact`, a
+    /// picture without levels that is mostly plain rows goes up as its atlas alone.
+    static bool Upload(DecodedImage&& image, Texture& out, bool compact = false);
     /// Reads a PNG file into the texture (a new one, or `out`'s), with its smaller levels if
     /// asked: a band of rows at a time where the file streams (DecodedImage::StreamFile), so
     /// that the picture is never held whole beside the driver's copy; decoded whole where it
     /// does not. False with the reason.
-    static bool UploadFile(const std::string& path, bool mipmaps, Texture& out, std::string& error);
+    /// With `compact`, as Upload: a streamed picture's details are then copied into its atlas
+    /// on the GPU and the whole picture's storage goes.
+    static bool UploadFile(const std::string& path, bool mipmaps, Texture& out, std::string& error, bool compact = false);
     /// Drops the texture's texels (it becomes a clear 1x1 picture under the same name), so
     /// that its storage is free before a new picture for it is decoded.
     static void Shrink(Texture& t);
@@ -67,7 +74,9 @@ struct Texture {
     static void Destroy(Texture& t);
 
 private:
-    static bool Upload(DecodedImage& image, Texture& out, bool consume);
+    static bool Upload(DecodedImage& image, Texture& out, bool consume, bool compact);
+    /// Replaces a streamed picture's texels under the same name by its atlas.
+    static void KeepAtlas(Texture& t);
 };
 
 }  // namespace engine

@@ -125,7 +125,7 @@ const Texture& TextureCache::Add(std::string_view name) {
                                : DecodedImage::FromFile(SpriteCatalog::TexturePath(name), false, image, error);
         if (!ok) {
             Log::Error("render: sprite \"" + std::string(name) + "\": " + error);
-        } else if (!Texture::Upload(std::move(image), t)) {
+        } else if (!Texture::Upload(std::move(image), t, true)) {
             Log::Error("render: sprite \"" + std::string(name) + "\": cannot upload");
         }
     }
@@ -138,7 +138,7 @@ const Texture& TextureCache::Add(std::string_view name) {
 }
 
 bool TextureCache::ReadBack(const Texture& texture, DecodedImage& out) {
-    if (!texture.Valid() || texture.mipmapped || texture.width <= 0 || texture.height <= 0) return false;
+    if (!texture.Valid() || texture.mipmapped || texture.atlas || texture.width <= 0 || texture.height <= 0) return false;
     GLint drawing = 0;
     GLint reading = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
@@ -236,7 +236,9 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
         ImageLoader* loader = ImageLoader::Listening();
         if (sharpen && loader && loader->TakeSharpAhead(name, levels, image)) {
             Texture::Shrink(t);
-            if (!Texture::Upload(std::move(image), t)) Log::Error("render: sprite \"" + name + "\": cannot upload its 2x picture");
+            if (!Texture::Upload(std::move(image), t, !slot.whole)) {
+                Log::Error("render: sprite \"" + name + "\": cannot upload its 2x picture");
+            }
             return t;
         }
         // The texels it has go first, so that they and the new picture are never held together.
@@ -245,15 +247,30 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
         // Read straight into the texture where the file streams: the new picture is never
         // held whole beside the driver's copy of it.
         const std::string path = slot.sharp ? SpriteCatalog::PngPath(name) : SpriteCatalog::TexturePath(name);
-        bool ok = Texture::UploadFile(path, levels, t, error);
+        bool ok = Texture::UploadFile(path, levels, t, error, !slot.whole);
         if (!ok) Log::Error("render: sprite \"" + name + "\": " + error);
         if (!ok) {
             // Back to the 1x picture alone (its texels went above).
             t.mipsWhenSmaller = slot.sharp;
             slot.sharp = false;
-            ok = Texture::UploadFile(SpriteCatalog::TexturePath(name), false, t, error);
+            ok = Texture::UploadFile(SpriteCatalog::TexturePath(name), false, t, error, !slot.whole);
             if (!ok) Log::Error("render: sprite \"" + name + "\": " + error);
         }
+        return t;
+    }
+    return texture;
+}
+
+const Texture& TextureCache::Whole(const Texture& texture) {
+    if (!texture.atlas) return texture;
+    for (auto& [name, slot] : sprites_) {
+        Texture& t = slot.texture;
+        if (t.id != texture.id) continue;
+        slot.whole = true;
+        std::string error;
+        const std::string path = slot.sharp ? SpriteCatalog::PngPath(name) : SpriteCatalog::TexturePath(name);
+        Texture::Shrink(t);  // keeps its name and what it will be drawn as
+        if (!Texture::UploadFile(path, false, t, error)) Log::Error("render: sprite \"" + name + "\": " + error);
         return t;
     }
     return texture;

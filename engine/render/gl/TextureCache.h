@@ -34,6 +34,10 @@ public:
     /// picture does; a shader's own textures, sampled at scales unknown, ask for them at once.
     /// The 1x texture's storage goes before the 2x picture is decoded.
     const Texture& Sharpen(const Texture& texture, bool levels = false);
+    /// A sprite's texture that holds only its details (Texture::atlas) with the whole picture
+    /// in their place, for a draw that samples all of it (blended, turned, a shader's own
+    /// texture...): decoded again at once, and kept whole from then on. Any other texture as it is.
+    const Texture& Whole(const Texture& texture);
     /// A sprite's 1x texture drawn at this many view pixels a texel, past its size but not yet
     /// enough for Sharpen: once it is seen growing, its 2x picture is decoded ahead on the image
     /// loader's threads, so that the frame that swaps it in does not decode it (a zoom).
@@ -78,6 +82,7 @@ private:
         Texture texture;
         uint64_t used = 0;  // the scene epoch it was last looked up in
         bool sharp = false;  // holds the 2x picture
+        bool whole = false;  // never held as its details alone (see Whole)
     };
     std::map<std::string, Slot, std::less<>> sprites_;
     std::vector<std::string> named_;

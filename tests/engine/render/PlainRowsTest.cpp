@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/gl/DecodedImage.h"
 #include "engine/render/gl/PlainRows.h"
@@ -27,6 +30,7 @@ using engine::PlainRows;
 using engine::TexelRect;
 using engine::Vertex;
 using PlainRowsDrawn = render_tests::RenderTest;
+using PlainRowsScene = render_tests::WindowRenderTest;
 
 /// A w x h picture, bottom row first: a vertical gradient from `bottom` to `top` (RGB), with
 /// squares of another colour (details) and, if asked, one texel not quite opaque.
@@ -170,6 +174,52 @@ TEST(PlainRowsTest, CutsAQuadIntoBandsAndDetailsWhereTheyLie) {
     EXPECT_FALSE(plain->Cut(shaded, {}, bands, details));
 }
 
+TEST(PlainRowsTest, TheAtlasHoldsEachDetailWithTheTexelsAroundIt) {
+    // Details inside, across two blocks, at a corner and along the top edge: their rings reach
+    // past the picture's edges there, where they repeat the edge texels.
+    Picture picture;
+    picture.dots = {{20, 40, 23, 43}, {31, 100, 40, 104}, {0, 0, 2, 2}, {90, 250, 128, 256}};
+    const auto plain = picture.Analyse();
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->Compact());
+    const std::vector<uint8_t> px = picture.Texels();
+    std::vector<uint8_t> atlas;
+    plain->FillAtlas(px.data(), atlas);
+    const int aw = plain->AtlasWidth();
+    ASSERT_EQ(atlas.size(), static_cast<size_t>(aw) * static_cast<size_t>(plain->AtlasHeight()) * 4);
+    ASSERT_EQ(plain->AtlasPlaces().size(), plain->Details().size());
+    for (size_t i = 0; i < plain->Details().size(); ++i) {
+        const TexelRect& d = plain->Details()[i];
+        const auto& at = plain->AtlasPlaces()[i];
+        for (int y = d.y0 - 1; y <= d.y1; ++y) {
+            for (int x = d.x0 - 1; x <= d.x1; ++x) {
+                const int sx = std::clamp(x, 0, picture.width - 1);
+                const int sy = std::clamp(y, 0, picture.height - 1);
+                const uint8_t* want = &px[(static_cast<size_t>(sy) * static_cast<size_t>(picture.width) + static_cast<size_t>(sx)) * 4];
+                const uint8_t* got = &atlas[(static_cast<size_t>(at.y + y - d.y0) * static_cast<size_t>(aw) +
+                                             static_cast<size_t>(at.x + x - d.x0)) * 4];
+                ASSERT_TRUE(std::equal(want, want + 4, got)) << "detail " << i << " texel " << x << "," << y;
+            }
+        }
+    }
+    // Rings never overlap: each detail's ring lies inside the atlas, clear of the others'.
+    for (size_t i = 0; i < plain->Details().size(); ++i) {
+        const TexelRect& a = plain->Details()[i];
+        const auto& pa = plain->AtlasPlaces()[i];
+        const TexelRect ra{pa.x - 1, pa.y - 1, pa.x + a.Width() + 1, pa.y + a.Height() + 1};
+        EXPECT_GE(ra.x0, 0);
+        EXPECT_GE(ra.y0, 0);
+        EXPECT_LE(ra.x1, aw);
+        EXPECT_LE(ra.y1, plain->AtlasHeight());
+        for (size_t j = i + 1; j < plain->Details().size(); ++j) {
+            const TexelRect& b = plain->Details()[j];
+            const auto& pb = plain->AtlasPlaces()[j];
+            const TexelRect rb{pb.x - 1, pb.y - 1, pb.x + b.Width() + 1, pb.y + b.Height() + 1};
+            EXPECT_TRUE(ra.x1 <= rb.x0 || rb.x1 <= ra.x0 || ra.y1 <= rb.y0 || rb.y1 <= ra.y0) << i << " and " << j;
+        }
+    }
+}
+
 /// A picture drawn by the device into an offscreen image, as bands and details and as a
 /// whole sampled texture: the same to within a level at every pixel.
 TEST_F(PlainRowsDrawn, AsItsSampledTextureToALevel) {
@@ -194,6 +244,26 @@ TEST_F(PlainRowsDrawn, AsItsSampledTextureToALevel) {
     ASSERT_TRUE(engine::Texture::Upload(image, banded));
     engine::Texture sampled = banded;
     sampled.plain.reset();
+    // Held as its details alone: uploaded so, and streamed from its file and packed on the GPU.
+    engine::DecodedImage again = image;
+    engine::Texture packed;
+    ASSERT_TRUE(engine::Texture::Upload(std::move(again), packed, true));
+    EXPECT_TRUE(packed.atlas);
+    EXPECT_LE(packed.Bytes() * 2, banded.Bytes());
+    const std::string dir = testing_support::TempDir("plainrows");
+    const std::string file = dir + "/picture.png";
+    {
+        // The same surface as above: the file holds the picture the texture was made from.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), picture.width, picture.height, 32, picture.width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
+    engine::Texture streamed;
+    ASSERT_TRUE(engine::Texture::UploadFile(file, false, streamed, error, true)) << error;
+    EXPECT_TRUE(streamed.atlas);
+    EXPECT_EQ(streamed.Bytes(), packed.Bytes());
 
     constexpr int kW = 200;
     constexpr int kH = 300;
@@ -219,32 +289,72 @@ TEST_F(PlainRowsDrawn, AsItsSampledTextureToALevel) {
             quad[i] = c.quad[i];
             quad[i].rgba = c.tint;
         }
-        std::vector<uint8_t> drawn[2];
-        int quads[2] = {0, 0};
-        for (int i = 0; i < 2; ++i) {
+        const engine::Texture* ways[] = {&sampled, &banded, &packed, &streamed};
+        std::vector<uint8_t> drawn[4];
+        int quads[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) {
             target.Bind();
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
             const int before = device.Quads();
             device.Begin(engine::Matrix4::Ortho(0, kW, 0, kH));
-            device.AddQuad(i == 0 ? banded : sampled, device.DefaultMaterial(), quad);
+            device.AddQuad(*ways[i], device.DefaultMaterial(), quad);
             device.Flush();
             quads[i] = device.Quads() - before;
             engine::Screenshot::Read(target, drawn[i]);
         }
-        EXPECT_GT(quads[0], 1) << "cut into bands and details";
-        EXPECT_EQ(quads[1], 1);
-        int worst = 0;
-        size_t differing = 0;
-        for (size_t i = 0; i < drawn[0].size(); ++i) {
-            const int d = std::abs(static_cast<int>(drawn[0][i]) - static_cast<int>(drawn[1][i]));
-            worst = std::max(worst, d);
-            differing += d > 0 ? 1 : 0;
+        EXPECT_EQ(quads[0], 1);
+        const char* names[] = {"", "bands over the whole texture", "bands and the uploaded atlas", "bands and the streamed atlas"};
+        for (int w = 1; w < 4; ++w) {
+            SCOPED_TRACE(names[w]);
+            EXPECT_GT(quads[w], 1) << "cut into bands and details";
+            int worst = 0;
+            size_t differing = 0;
+            for (size_t i = 0; i < drawn[0].size(); ++i) {
+                const int d = std::abs(static_cast<int>(drawn[w][i]) - static_cast<int>(drawn[0][i]));
+                worst = std::max(worst, d);
+                differing += d > 0 ? 1 : 0;
+            }
+            EXPECT_LE(worst, c.tint == 0xffffffffu ? 1 : 2) << differing << " bytes differ";
         }
-        EXPECT_LE(worst, c.tint == 0xffffffffu ? 1 : 2) << differing << " bytes differ";
     }
     engine::Texture::Destroy(banded);
+    engine::Texture::Destroy(packed);
+    engine::Texture::Destroy(streamed);
+    std::filesystem::remove_all(dir);
     device.Release();
+}
+
+/// A backdrop held as its details alone is decoded whole the first time a draw samples all of
+/// it (here, a tint that makes it see-through), and stays whole.
+TEST_F(PlainRowsScene, ABackdropHeldAsItsDetailsIsDecodedWholeForADrawThatSamplesAllOfIt) {
+    if (!OpenWindowRun(540, 960)) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
+    ASSERT_TRUE(Load(R"({"name": "Main Camera", "position": [0, 0, -10],
+                         "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+                        {"name": "Backdrop", "components": [{"type": "Sprite", "sprite": "Startup/background"}]})"));
+    Frames(3);
+    DRAW_OR_SKIP();
+    const size_t packed = engine::Texture::BytesInUse();
+    const std::vector<uint8_t> opaque = pixels_;
+    auto* sprite = World().FindPath("Backdrop")->FindComponent<engine::Sprite>();
+    auto worst = [&] {
+        int w = 0;
+        for (size_t i = 0; i < opaque.size(); ++i) w = std::max(w, std::abs(static_cast<int>(opaque[i]) - static_cast<int>(pixels_[i])));
+        return w;
+    };
+    // 254/255 of the picture over black: within two levels of the opaque picture everywhere.
+    sprite->color = {1, 1, 1, 254.0f / 255.0f};
+    Frames(1);
+    DRAW_OR_SKIP();
+    EXPECT_GE(engine::Texture::BytesInUse(), packed + 540u * 960u * 4u / 2u) << "the whole 540x960 picture is held";
+    EXPECT_LE(worst(), 2);
+    // Opaque again: drawn as bands over the whole picture it keeps.
+    const size_t whole = engine::Texture::BytesInUse();
+    sprite->color = {1, 1, 1, 1};
+    Frames(1);
+    DRAW_OR_SKIP();
+    EXPECT_EQ(engine::Texture::BytesInUse(), whole);
+    EXPECT_LE(worst(), 1);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ TEST(RenderArtSets, TheOneXPictureIsTheTwoXPicturesFirstMipLevel) {
     }
 }
 
-/// Window runs at the game's 540x960.
+/// Window runs at the game's 540x960. Their pictures are held whole (not mostly plain rows,
+/// which would be held as their details alone), so their bytes are their sizes.
 class RenderSceneTextures : public render_tests::WindowRenderTest {
 protected:
     bool OpenWindowRun() { return WindowRenderTest::OpenWindowRun(540, 960); }
@@ -49,15 +50,15 @@ TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
                               {"name": "Picture", "components": [{"type": "Sprite", "sprite": ")") +
                sprite + R"("}]})";
     };
-    ASSERT_TRUE(Load(scene("Startup/background")));
+    ASSERT_TRUE(Load(scene("Logo/background")));
     Frames(3);
     DRAW_OR_SKIP();
     const size_t first = engine::Texture::BytesInUse();
-    ASSERT_TRUE(Load(scene("MainMenu/background")));  // a picture of the same size
+    ASSERT_TRUE(Load(scene("Valvebash/windTrees")));  // a picture of the same size, also held whole
     Frames(3);
     DRAW_OR_SKIP();
     EXPECT_EQ(engine::Texture::BytesInUse(), first) << "the first scene's picture is still held";
-    ASSERT_TRUE(Load(scene("Startup/background")));
+    ASSERT_TRUE(Load(scene("Logo/background")));
     Frames(3);
     DRAW_OR_SKIP();
     EXPECT_EQ(engine::Texture::BytesInUse(), first) << "a picture dropped comes back when drawn again";
@@ -72,25 +73,25 @@ TEST_F(RenderSceneTextures, PicturesAlreadyUploadedAreNotDecodedAgainWhenASceneN
         }
         return s;
     };
-    ASSERT_TRUE(Load(scene({"Startup/background"})));
+    ASSERT_TRUE(Load(scene({"Logo/background"})));
     Frames(3);
     DRAW_OR_SKIP();
     const size_t first = engine::Texture::BytesInUse();
     engine::ImageLoader* loader = engine::ImageLoader::Listening();
     ASSERT_NE(loader, nullptr);
     // The same scene again (a restart), then one that shares its picture and adds another.
-    ASSERT_TRUE(Load(scene({"Startup/background"})));
-    EXPECT_FALSE(loader->IsQueued("Startup/background"));
+    ASSERT_TRUE(Load(scene({"Logo/background"})));
+    EXPECT_FALSE(loader->IsQueued("Logo/background"));
     Frames(3);
     DRAW_OR_SKIP();
     EXPECT_EQ(engine::Texture::BytesInUse(), first) << "the picture is kept through the restart";
-    ASSERT_TRUE(Load(scene({"Startup/background", "MainMenu/background"})));
-    EXPECT_FALSE(loader->IsQueued("Startup/background"));
-    EXPECT_TRUE(loader->IsQueued("MainMenu/background"));
+    ASSERT_TRUE(Load(scene({"Logo/background", "Valvebash/windTrees"})));
+    EXPECT_FALSE(loader->IsQueued("Logo/background"));
+    EXPECT_TRUE(loader->IsQueued("Valvebash/windTrees"));
     Frames(3);
     DRAW_OR_SKIP();
     EXPECT_EQ(engine::Texture::BytesInUse(), first + 540 * 960 * 4) << "both pictures are drawn (each 540x960)";
-    EXPECT_FALSE(loader->IsQueued("MainMenu/background")) << "taken when drawn";
+    EXPECT_FALSE(loader->IsQueued("Valvebash/windTrees")) << "taken when drawn";
 }
 
 TEST_F(RenderSceneTextures, APictureDrawnLargerTakesTheTwoXPictureWithLevelsOnlyIfItWasDrawnSmaller) {
@@ -104,7 +105,7 @@ TEST_F(RenderSceneTextures, APictureDrawnLargerTakesTheTwoXPictureWithLevelsOnly
     auto scene = [](const std::string& scale) {
         return R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
                   {"name": "Picture", "scale": [)" +
-               scale + ", " + scale + R"(, 1], "components": [{"type": "Sprite", "sprite": "Startup/background"}]})";
+               scale + ", " + scale + R"(, 1], "components": [{"type": "Sprite", "sprite": "Logo/background"}]})";
     };
     // The 1x picture fills the view at scale 1; at scale 2 each of its texels covers 2 view pixels.
     const size_t twoX = 1080u * 1920u * 4u;
