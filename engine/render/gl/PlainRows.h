@@ -60,10 +60,10 @@ public:
     const std::vector<Place>& AtlasPlaces() const { return places_; }
     int AtlasWidth() const { return atlasWidth_; }
     int AtlasHeight() const { return atlasHeight_; }
-    /// The atlas takes at most half the picture's room: worth holding in its place.
+    /// The atlas takes at most three quarters of the picture's room: worth holding in its place.
     bool Compact() const {
-        return static_cast<size_t>(atlasWidth_) * static_cast<size_t>(atlasHeight_) * 2 <=
-               static_cast<size_t>(width_) * static_cast<size_t>(height_);
+        return static_cast<size_t>(atlasWidth_) * static_cast<size_t>(atlasHeight_) * 4 <=
+               static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3;
     }
     /// Fills the atlas (AtlasWidth x AtlasHeight RGBA texels, bottom row first) from the
     /// picture's level 0 (Width x Height, bottom row first).
