@@ -234,36 +234,13 @@ void Texture::Shrink(Texture& t) {
 
 bool Texture::Upload(DecodedImage& image, Texture& out, bool consume, bool compact) {
     if (image.width <= 0 || image.height <= 0 || image.levels.empty()) return false;
-    if (compact && image.plain && image.levels.size() == 1 && image.plain->Compact() &&
-        image.levels[0].size() == static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        // Only the details go up, packed.
-        std::vector<uint8_t> atlas;
-        image.plain->FillAtlas(image.levels[0].data(), atlas);
+    // A picture mostly of plain rows may go up as its details alone (see PlainRows).
+    const bool atlas = compact && image.plain && image.levels.size() == 1 && image.plain->Compact() &&
+                       image.levels[0].size() == static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+    std::vector<uint8_t> packed;
+    if (atlas) {
+        image.plain->FillAtlas(image.levels[0].data(), packed);
         if (consume) std::vector<uint8_t>().swap(image.levels[0]);
-        GLuint id = out.id;
-        Remove(out.Bytes());
-        ++out.version;
-        if (!id) glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.plain->AtlasWidth(), image.plain->AtlasHeight(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, atlas.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        out.id = id;
-        out.width = image.width;
-        out.height = image.height;
-        out.mipmapped = false;
-        out.opaque = image.opaque;
-        out.white = false;
-        out.coverage = image.coverage;
-        out.plain = image.plain;
-        out.atlas = true;
-        Add(out.Bytes());
-        return true;
     }
     GLuint id = out.id;
     Remove(out.Bytes());  // drawn into again: its old storage goes
@@ -272,15 +249,16 @@ bool Texture::Upload(DecodedImage& image, Texture& out, bool consume, bool compa
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Set before the levels come, so that the driver makes room for all of them at once.
-    const bool mipmaps = image.levels.size() > 1;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(image.levels.size()) - 1);
+    const size_t levels = atlas ? 1 : image.levels.size();
+    const bool mipmaps = levels > 1;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    int w = image.width;
-    int h = image.height;
-    for (size_t level = 0; level < image.levels.size(); ++level) {
+    int w = atlas ? image.plain->AtlasWidth() : image.width;
+    int h = atlas ? image.plain->AtlasHeight() : image.height;
+    for (size_t level = 0; level < levels; ++level) {
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.levels[level].data());
-        if (consume) std::vector<uint8_t>().swap(image.levels[level]);
+                     atlas ? packed.data() : image.levels[level].data());
+        if (consume && !atlas) std::vector<uint8_t>().swap(image.levels[level]);
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
     }
@@ -288,14 +266,14 @@ bool Texture::Upload(DecodedImage& image, Texture& out, bool consume, bool compa
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     out.id = id;
-    out.width = image.width;
+    out.width = image.width;  // the picture's size, whatever the texture holds
     out.height = image.height;
     out.mipmapped = mipmaps;
     out.opaque = image.opaque;
-    out.white = image.white;
+    out.white = !atlas && image.white;
     out.coverage = image.coverage;
     out.plain = image.plain;
-    out.atlas = false;
+    out.atlas = atlas;
     Add(out.Bytes());
     return true;
 }
