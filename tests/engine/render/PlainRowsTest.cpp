@@ -29,7 +29,7 @@ namespace {
 using engine::PlainRows;
 using engine::TexelRect;
 using engine::Vertex;
-using PlainRowsDrawn = render_tests::RenderTest;
+using PlainRowsDrawn = render_tests::OwnDeviceTest;
 using PlainRowsScene = render_tests::WindowRenderTest;
 
 /// A w x h picture, bottom row first: a vertical gradient from `bottom` to `top` (RGB), with
@@ -223,11 +223,8 @@ TEST(PlainRowsTest, TheAtlasHoldsEachDetailWithTheTexelsAroundIt) {
 /// A picture drawn by the device into an offscreen image, as bands and details and as a
 /// whole sampled texture: the same to within a level at every pixel.
 TEST_F(PlainRowsDrawn, AsItsSampledTextureToALevel) {
-    ASSERT_TRUE(Load(R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})"));
-    DRAW_OR_SKIP();  // the engine's context is current from here
-    engine::RenderDevice device;
+    engine::RenderDevice& device = device_;
     std::string error;
-    ASSERT_TRUE(device.Init(error)) << error;
     Picture picture;
     // Details inside blocks, across blocks, at the picture's corner, and just past a block's edges
     // (the block before reads them when sampling next to them).
@@ -322,7 +319,6 @@ TEST_F(PlainRowsDrawn, AsItsSampledTextureToALevel) {
     engine::Texture::Destroy(packed);
     engine::Texture::Destroy(streamed);
     std::filesystem::remove_all(dir);
-    device.Release();
 }
 
 /// A backdrop held as its details alone is decoded whole the first time a draw samples all of

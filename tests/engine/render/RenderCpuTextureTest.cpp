@@ -10,14 +10,10 @@
 
 namespace {
 
-using render_tests::RenderTest;
+using CpuTextures = render_tests::OwnDeviceTest;
 
-TEST_F(RenderTest, CpuTexturesUploadOnChangeAndGoWithTheirOwner) {
-    ASSERT_TRUE(Load(R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})"));
-    DRAW_OR_SKIP();  // the engine's context is current from here
-    engine::RenderDevice device;
-    std::string error;
-    ASSERT_TRUE(device.Init(error)) << error;
+TEST_F(CpuTextures, UploadOnChangeAndGoWithTheirOwner) {
+    engine::RenderDevice& device = device_;
     const size_t before = engine::Texture::BytesInUse();
     auto owner = std::make_unique<engine::CpuTexture>();
     owner->Edit(8, 2, 2)[0] = 200;
@@ -42,7 +38,6 @@ TEST_F(RenderTest, CpuTexturesUploadOnChangeAndGoWithTheirOwner) {
     device.SetFrame(0.0f, 8, 8);
     EXPECT_EQ(device.CpuTexturesHeld(), 0u);
     EXPECT_EQ(engine::Texture::BytesInUse(), before);
-    device.Release();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/math/Color.h"
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderDevice.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/support/EngineFixture.h"
 
@@ -82,6 +83,26 @@ protected:
     std::vector<uint8_t> pixels_;
     int width_ = 0;
     int height_ = 0;
+};
+
+/// A test that drives a render device of its own (`device_`) on the engine's GL ES context, made
+/// current by a frame of a camera alone; skipped where there is no GL ES.
+class OwnDeviceTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        ASSERT_TRUE(Load(R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})"));
+        if (!Draw()) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << why_;
+        std::string error;
+        ASSERT_TRUE(device_.Init(error)) << error;
+        made_ = true;
+    }
+    void TearDown() override {
+        if (made_) device_.Release();  // while the engine's context is current
+        RenderTest::TearDown();
+    }
+    engine::RenderDevice device_;
+    bool made_ = false;
 };
 
 /// A window run (the offscreen driver when no display is chosen), square 600x600 unless told:
