@@ -40,6 +40,7 @@ public:
     Bounds GetBounds() const override;
     bool Prepare(DrawContext& ctx) override;
     unsigned BatchTexture() const override { return textureId_; }
+    std::string_view PictureName() const override { return texture.name; }
     void Draw(DrawContext& ctx) override;
 
     static void Describe(TypeBuilder<Line>& b);

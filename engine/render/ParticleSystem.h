@@ -99,6 +99,7 @@ public:
     Bounds GetBounds() const override;
     bool Prepare(DrawContext& ctx) override;
     unsigned BatchTexture() const override { return textureId_; }
+    std::string_view PictureName() const override { return sprite.name; }
     void Draw(DrawContext& ctx) override;
 
     /// Every active and enabled particle system.

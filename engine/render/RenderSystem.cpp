@@ -23,6 +23,7 @@
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -279,6 +280,19 @@ bool RenderSystem::DrawNow(std::string& error) {
     if (switched) {
         lastScene_ = scene;
         device_->Textures().SceneSwitched();
+        // What the old scene alone drew goes now, before the new scene's pictures go up beside
+        // it: everything but what live renderers and interface images show and scene data named.
+        shown_.clear();
+        for (const Renderer* r : Renderer::Active()) {
+            if (!r->PictureName().empty()) shown_.push_back(r->PictureName());
+        }
+        if (UISystem* ui = UISystem::Current()) {
+            for (const UISystem::DrawItem& item : ui->DrawList()) {
+                const auto* image = dynamic_cast<const Image*>(item.graphic);
+                if (image && !image->sprite.empty()) shown_.push_back(image->sprite);
+            }
+        }
+        device_->Textures().SweepBeforeFirstFrame(shown_);
         device_->RenewGeneration();
         sweepDue_ = true;
     }

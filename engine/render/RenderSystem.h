@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,7 @@ private:
     std::future<std::string> fontCheck_;  // why labels cannot be drawn, "" when they can
     const Scene* lastScene_ = nullptr;
     bool sweepDue_ = false;
+    std::vector<std::string_view> shown_;  // the pictures live objects show at a switch
     int lastImage_ = -1;
     bool lastInWindow_ = false;
     ViewRect lastView_{};

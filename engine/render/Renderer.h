@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,6 +39,8 @@ public:
     virtual bool Prepare(DrawContext& ctx) = 0;
     /// The texture it draws with this frame, so that equal ones are drawn together.
     virtual unsigned BatchTexture() const { return 0; }
+    /// The sprite whose picture it draws (empty: none), known before it is prepared.
+    virtual std::string_view PictureName() const { return {}; }
     /// Render step 2, in drawing order: adds its quads to the device.
     virtual void Draw(DrawContext& ctx) = 0;
 

@@ -36,6 +36,7 @@ public:
 
     bool Prepare(DrawContext& ctx) override;
     unsigned BatchTexture() const override { return textureId_; }
+    std::string_view PictureName() const override { return sprite.name; }
     /// This frame's corners as drawn (after Prepare returned true).
     const Vertex* Quad() const { return quad_; }
     /// This frame's texture (after Prepare returned true).

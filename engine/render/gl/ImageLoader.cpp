@@ -261,6 +261,11 @@ void ImageLoader::Discard(std::string_view name) {
     if (it != jobs_.end() && it->second.done) jobs_.erase(it);
 }
 
+void ImageLoader::PeekNamed(std::vector<std::string>& out) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out = named_;
+}
+
 void ImageLoader::TakeNamed(std::vector<std::string>& out) {
     out.clear();
     std::lock_guard<std::mutex> lock(mutex_);

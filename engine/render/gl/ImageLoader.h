@@ -65,6 +65,8 @@ public:
     void DropSharpAhead(std::string_view name);
     /// Drops a sprite's decoded picture (it was uploaded already, from an earlier decode).
     void Discard(std::string_view name);
+    /// Copies out the names TakeNamed would give, leaving them.
+    void PeekNamed(std::vector<std::string>& out) const;
     /// Moves out the sprite names scene data named since the last call (each once): the
     /// pictures a scene being loaded, or just switched to, may show.
     void TakeNamed(std::vector<std::string>& out);
@@ -88,7 +90,7 @@ private:
     };
     void Work();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
     struct Queued {

@@ -77,6 +77,22 @@ bool TextureCache::SweepUnused() {
     if (!loader) return false;
     loader->TakeNamed(named_);
     std::sort(named_.begin(), named_.end());
+    return DropUnnamed();
+}
+
+bool TextureCache::SweepBeforeFirstFrame(const std::vector<std::string_view>& shown) {
+    ImageLoader* loader = ImageLoader::Listening();
+    if (!loader) return false;
+    for (std::string_view name : shown) {
+        if (auto it = sprites_.find(name); it != sprites_.end()) it->second.used = epoch_;
+    }
+    loader->PeekNamed(named_);
+    std::sort(named_.begin(), named_.end());
+    return DropUnnamed();
+}
+
+bool TextureCache::DropUnnamed() {
+    ImageLoader* loader = ImageLoader::Listening();
     bool any = false;
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         const bool keep = it->second.used == epoch_ || std::binary_search(named_.begin(), named_.end(), it->first);

@@ -72,10 +72,17 @@ public:
     /// panel of the new scene keeps its pictures); true when any went. Textures are looked up
     /// again afterwards (see RenderDevice::Generation).
     bool SweepUnused();
+    /// At a switch, before the new scene's first frame: counts the sprites of these names as
+    /// used by it (what live renderers and interface images show), then deletes the rest that
+    /// no scene data named, leaving the names for SweepUnused after that frame. The old scene's
+    /// pictures go before the new scene's are uploaded, rather than beside them. True when any went.
+    bool SweepBeforeFirstFrame(const std::vector<std::string_view>& shown);
 
 private:
     const Texture& Add(std::string_view name);
     const Texture& Redecode(const Texture& texture, bool sharpen, bool levels);
+    /// Deletes the sprites' textures not used since the switch nor in `named_` (sorted).
+    bool DropUnnamed();
     std::vector<std::string> ready_;
     static Texture Solid(const unsigned char* rgba, int w, int h);
     struct Slot {

@@ -9,6 +9,7 @@
 
 #include "engine/platform/sdl/GlWindow.h"
 #include "engine/render/SpriteCatalog.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/gl/DecodedImage.h"
 #include "engine/render/gl/ImageLoader.h"
 #include "engine/render/gl/Texture.h"
@@ -62,6 +63,33 @@ TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
     Frames(3);
     DRAW_OR_SKIP();
     EXPECT_EQ(engine::Texture::BytesInUse(), first) << "a picture dropped comes back when drawn again";
+}
+
+TEST_F(RenderSceneTextures, TheLastScenesPicturesGoBeforeTheNewScenesFirstFrameButNotWhatAKeptObjectShows) {
+    if (!OpenWindowRun()) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
+    auto scene = [](const char* sprite) {
+        return std::string(R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+                              {"name": "Picture", "components": [{"type": "Sprite", "sprite": ")") +
+               sprite + R"("}]})";
+    };
+    // A small picture kept across scenes, over the 540x960 one of each scene.
+    ASSERT_TRUE(Load(scene("Logo/background") + R"(, {"name": "Kept", "scale": [0.2, 0.2, 1],
+        "components": [{"type": "Sprite", "sprite": "Logo/tarvelo", "sortingOrder": 1}]})"));
+    Frames(3);
+    DRAW_OR_SKIP();
+    World().FindObject("Kept")->KeepAcrossScenes();
+    const size_t both = engine::Texture::BytesInUse();
+    ASSERT_LT(engine::Texture::PeakBytes(), both + 540u * 960u * 4u / 2u);
+    ASSERT_TRUE(Load(scene("Valvebash/windTrees")));  // a picture of the same size
+    DRAW_OR_SKIP();                                    // the new scene's first frame
+    EXPECT_EQ(engine::Texture::BytesInUse(), both) << "the old scene's picture went, the kept one stayed";
+    EXPECT_LT(engine::Texture::PeakBytes(), both + 540u * 960u * 4u / 2u) << "the two 540x960 pictures were held at once";
+    const engine::Texture* kept = World().FindObject("Kept")->FindComponent<engine::Sprite>()->DrawnTexture();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->width, 500) << "the kept object's 1x picture";
+    Frames(3);
+    DRAW_OR_SKIP();
+    EXPECT_EQ(engine::Texture::BytesInUse(), both) << "and so after the sweep that follows the first frame";
 }
 
 TEST_F(RenderSceneTextures, PicturesAlreadyUploadedAreNotDecodedAgainWhenASceneNamesThem) {
