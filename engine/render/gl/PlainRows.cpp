@@ -1,5 +1,7 @@
 #include "engine/render/gl/PlainRows.h"
 
+#include "engine/render/gl/QuadTrim.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -201,11 +203,7 @@ bool PlainRows::Cut(const Vertex* q, const ClipBox& box, std::vector<Vertex>& ba
                     bool atlas) const {
     bands.clear();
     details.clear();
-    if (!q || knots_.empty()) return false;
-    const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x &&
-                         q[0].v == q[1].v && q[2].v == q[3].v && q[0].u == q[2].u && q[1].u == q[3].u;
-    const bool oneColour = q[0].rgba == q[1].rgba && q[0].rgba == q[2].rgba && q[0].rgba == q[3].rgba;
-    if (!aligned || !oneColour || q[0].u == q[1].u || q[0].v == q[2].v || q[0].x == q[1].x || q[0].y == q[2].y) return false;
+    if (knots_.empty() || !AlignedOneColour(q)) return false;
     const float x0 = q[0].x, x1 = q[1].x, y0 = q[0].y, y1 = q[2].y;
     const float u0 = q[0].u, u1 = q[1].u, v0 = q[0].v, v1 = q[2].v;
     const uint32_t tint = q[0].rgba;

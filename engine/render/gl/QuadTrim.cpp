@@ -27,17 +27,18 @@ float Along(float from, float to, float s) {
 
 }  // namespace
 
-bool TrimQuad(const QuadTrimInput& in, QuadPieces& out) {
-    out.count = 0;
-    const Vertex* q = in.quad;
+bool AlignedOneColour(const Vertex* q) {
     if (!q) return false;
-    // Axis-aligned in place and in texture, one colour, not flat.
     const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x &&
                          q[0].v == q[1].v && q[2].v == q[3].v && q[0].u == q[2].u && q[1].u == q[3].u;
     const bool oneColour = q[0].rgba == q[1].rgba && q[0].rgba == q[2].rgba && q[0].rgba == q[3].rgba;
-    if (!aligned || !oneColour || q[0].x == q[1].x || q[0].y == q[2].y || q[0].u == q[1].u || q[0].v == q[2].v) {
-        return false;
-    }
+    return aligned && oneColour && q[0].x != q[1].x && q[0].y != q[2].y && q[0].u != q[1].u && q[0].v != q[2].v;
+}
+
+bool TrimQuad(const QuadTrimInput& in, QuadPieces& out) {
+    out.count = 0;
+    const Vertex* q = in.quad;
+    if (!AlignedOneColour(q)) return false;
     const float x0 = q[0].x, x1 = q[1].x, y0 = q[0].y, y1 = q[2].y;
     const float u0 = q[0].u, u1 = q[1].u, v0 = q[0].v, v1 = q[2].v;
 

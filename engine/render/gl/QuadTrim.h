@@ -33,6 +33,10 @@ struct QuadPieces {
 /// The smallest interior, in view pixels each way, worth its own draw without blending.
 constexpr float kMinSolidPixels = 64.0f;
 
+/// A quad's corners (as QuadTrimInput takes them) are axis-aligned in place and in texture, of
+/// one colour and not flat: the quads TrimQuad and PlainRows::Cut cut.
+bool AlignedOneColour(const Vertex* quad);
+
 /// Cuts an axis-aligned quad of one colour (positions and texture coordinates along its
 /// edges, either direction) to its visible part, and splits off its solid interior when that
 /// is allowed and at least kMinSolidPixels each way. Neighbouring pieces share their edges'
