@@ -35,6 +35,30 @@ bool AlignedOneColour(const Vertex* q) {
     return aligned && oneColour && q[0].x != q[1].x && q[0].y != q[2].y && q[0].u != q[1].u && q[0].v != q[2].v;
 }
 
+bool TexelPerPixel(const Vertex* q, const float* m, int viewWidth, int viewHeight, int textureWidth, int textureHeight) {
+    if (!AlignedOneColour(q) || m[1] != 0.0f || m[4] != 0.0f) return false;
+    // Within a thousandth of a texel over the whole quad, a bilinear sample's weights are all on
+    // one texel at 8 bits of precision.
+    constexpr double kSlack = 1.0 / 1024.0;
+    auto axis = [](double clip0, double clip1, double view, double t0, double t1) {
+        const double p0 = (clip0 + 1.0) * 0.5 * view;
+        const double p1 = (clip1 + 1.0) * 0.5 * view;
+        if (std::fabs(std::fabs(p1 - p0) - std::fabs(t1 - t0)) > kSlack) return false;
+        // Pixel centre p + 0.5 reads texel coordinate t0 + s (p + 0.5 - p0): a texel's centre for
+        // every p when t0 - s p0 is whole.
+        const double s = (p1 > p0) == (t1 > t0) ? 1.0 : -1.0;
+        const double off = t0 - s * p0;
+        return std::fabs(off - std::round(off)) <= kSlack;
+    };
+    if (textureWidth <= 0 || textureHeight <= 0) return false;
+    const double w = textureWidth;
+    const double h = textureHeight;
+    const double sx = m[0];
+    const double sy = m[5];
+    return axis(sx * q[0].x + m[12], sx * q[1].x + m[12], viewWidth, q[0].u * w, q[1].u * w) &&
+           axis(sy * q[0].y + m[13], sy * q[2].y + m[13], viewHeight, q[0].v * h, q[2].v * h);
+}
+
 bool TrimQuad(const QuadTrimInput& in, QuadPieces& out) {
     out.count = 0;
     const Vertex* q = in.quad;

@@ -37,6 +37,13 @@ constexpr float kMinSolidPixels = 64.0f;
 /// one colour and not flat: the quads TrimQuad and PlainRows::Cut cut.
 bool AlignedOneColour(const Vertex* quad);
 
+/// A quad as AlignedOneColour takes it whose picture lands texel for pixel on a view, each
+/// pixel's centre on a texel's centre (either way along each axis): there a bilinear filter
+/// returns the texel itself, as the nearest filter does at a fraction of its cost in software
+/// GL. `matrix` takes the quad's space to clip space (column-major, not turned).
+bool TexelPerPixel(const Vertex* quad, const float* matrix, int viewWidth, int viewHeight, int textureWidth,
+                   int textureHeight);
+
 /// Cuts an axis-aligned quad of one colour (positions and texture coordinates along its
 /// edges, either direction) to its visible part, and splits off its solid interior when that
 /// is allowed and at least kMinSolidPixels each way. Neighbouring pieces share their edges'

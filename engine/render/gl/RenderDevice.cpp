@@ -248,7 +248,7 @@ const Texture& RenderDevice::Uploaded(const std::shared_ptr<const CpuTexture::St
     return t;
 }
 
-bool RenderDevice::Apply(const Material& material, const Texture& texture, bool blend) {
+bool RenderDevice::Apply(const Material& material, const Texture& texture, bool blend, bool nearest) {
     ShaderProgram* program = shaders_.Get(material.shader.name);
     if (!program) program = shaders_.Get(ShaderName::kDefault);  // logged once by the cache
     if (!program) return false;
@@ -298,6 +298,7 @@ bool RenderDevice::Apply(const Material& material, const Texture& texture, bool 
                     false);
     }
     BindTexture(0, texture, material.Repeats());
+    if (nearest) glBindSampler(0, samplers_[4]);
 
     if (!blend || material.blend == BlendMode::Opaque) {
         glDisable(GL_BLEND);
@@ -387,6 +388,10 @@ void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const
     // Any other draw samples the whole picture.
     if (chosen.atlas) Flush();
     const Texture& texture = textures_.Whole(chosen);
+    // Drawn texel for pixel (most of the interface), the standard shader samples the nearest
+    // texel: the same pixels, at about half the cost of a software GL bilinear sample.
+    const bool nearest = material.shader.name == ShaderName::kDefault && !material.Repeats() &&
+                         TexelPerPixel(quad, matrix_.m.data(), viewWidth_, viewHeight_, texture.width, texture.height);
     // A blended picture with clear margins or an opaque interior: only what shows is drawn,
     // and its interior without blending. The standard shader multiplies by the texel's alpha,
     // so a clear texel leaves the target as it was and an opaque one (tint alpha 255) replaces it.
@@ -396,7 +401,7 @@ void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const
         for (int pass = 0; pass < 2; ++pass) {
             const bool opaque = (pass == 0) != pendingBlend_;
             for (int i = 0; i < pieces_.count; ++i) {
-                if (pieces_.opaque[i] == opaque) Append(texture, material, pieces_.quads[i], !opaque);
+                if (pieces_.opaque[i] == opaque) Append(texture, material, pieces_.quads[i], !opaque, nearest);
             }
         }
         return;
@@ -409,7 +414,7 @@ void RenderDevice::AddQuad(const Texture& drawn, const Material& material, const
             return;
         }
     }
-    Append(texture, material, quad, blend);
+    Append(texture, material, quad, blend, nearest);
 }
 
 ClipBox RenderDevice::ViewBox() const {
@@ -474,11 +479,15 @@ bool RenderDevice::Trim(const Texture& texture, const Vertex* quad, bool splitSo
     return TrimQuad(in, pieces_);
 }
 
-void RenderDevice::Append(const Texture& texture, const Material& material, const Vertex* quad, bool blend) {
+void RenderDevice::Append(const Texture& texture, const Material& material, const Vertex* quad, bool blend,
+                          bool nearest) {
     if (!vertices_.empty() && (texture.id != pendingTexture_.id || &material != pendingMaterial_ ||
                                blend != pendingBlend_ || vertices_.size() >= static_cast<size_t>(kMaxQuads) * 4)) {
         Flush();
     }
+    // A batch samples the nearest texel only when all its quads may: the bilinear filter draws
+    // those the same, so a quad that may not joins the batch rather than starting another.
+    pendingNearest_ = vertices_.empty() ? nearest : pendingNearest_ && nearest;
     pendingTexture_ = texture;
     pendingMaterial_ = &material;
     pendingBlend_ = blend;
@@ -499,7 +508,7 @@ void RenderDevice::Flush() {
         vertices_.clear();
         return;
     }
-    if (pendingMaterial_ && Apply(*pendingMaterial_, pendingTexture_, pendingBlend_)) {
+    if (pendingMaterial_ && Apply(*pendingMaterial_, pendingTexture_, pendingBlend_, pendingNearest_)) {
         const size_t quads = vertices_.size() / 4;
         DrawQuads(vertices_.data(), quads);
         quads_ += static_cast<int>(quads);

@@ -103,7 +103,7 @@ public:
     size_t CpuTexturesHeld() const { return cpuTextures_.size(); }
 
 private:
-    bool Apply(const Material& material, const Texture& texture, bool blend);
+    bool Apply(const Material& material, const Texture& texture, bool blend, bool nearest = false);
     struct CpuCopy {
         std::weak_ptr<const CpuTexture::State> owner;
         const CpuTexture::State* key = nullptr;
@@ -125,7 +125,7 @@ private:
     /// The view and a pixel around it in the current batch's space.
     ClipBox ViewBox() const;
     /// Adds a quad to the batch, drawing what is pending first when it cannot join.
-    void Append(const Texture& texture, const Material& material, const Vertex* quad, bool blend);
+    void Append(const Texture& texture, const Material& material, const Vertex* quad, bool blend, bool nearest = false);
 
     TextureCache textures_;
     ShaderCache shaders_;
@@ -150,6 +150,7 @@ private:
     Texture pendingTexture_;
     const Material* pendingMaterial_ = nullptr;
     bool pendingBlend_ = true;
+    bool pendingNearest_ = false;  // every quad of the batch lands texel for pixel
     bool fullScreen_ = false;  // a Blit's material is being applied
     float time_ = 0.0f;
     int viewWidth_ = 1;

@@ -296,4 +296,37 @@ TEST(QuadTrim, LeavesRotatedAndShadedQuadsWhole) {
     }
 }
 
+TEST(QuadTrim, TexelForPixelOnlyWhereEveryPixelCentreIsATexelCentre) {
+    // A 540 x 960 view in pixel units; a 100 x 50 picture.
+    float pixels[16] = {2.0f / 540.0f, 0, 0, 0, 0, 2.0f / 960.0f, 0, 0, 0, 0, 1, 0, -1.0f, -1.0f, 0, 1};
+    const float w = 100.0f, h = 50.0f;
+    const struct {
+        const char* what;
+        Quad quad;
+        bool texelPerPixel;
+    } cases[] = {
+        {"whole picture at whole pixels", Quad(33, 163, 133, 213, 0, 0, 1, 1), true},
+        {"a part of it, at its own texels", Quad(40, 170, 60, 180, 7 / w, 7 / h, 27 / w, 17 / h), true},
+        {"mirrored across", Quad(133, 163, 33, 213, 0, 0, 1, 1), true},
+        {"mirrored up, in its texture", Quad(33, 163, 133, 213, 0, 1, 1, 0), true},
+        {"a 4096th of a pixel off", Quad(33 + 1.0f / 4096, 163, 133 + 1.0f / 4096, 213, 0, 0, 1, 1), true},
+        {"half a pixel off", Quad(33.5f, 163, 133.5f, 213, 0, 0, 1, 1), false},
+        {"a hundredth of a pixel off", Quad(33, 163.01f, 133, 213.01f, 0, 0, 1, 1), false},
+        {"a little smaller", Quad(33, 163, 129, 211, 0, 0, 1, 1), false},
+        {"twice as large", Quad(33, 163, 233, 263, 0, 0, 1, 1), false},
+        {"a texel wider than its pixels", Quad(33, 163, 133, 213, 0, 0, 101 / w, 1), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::TexelPerPixel(c.quad.v, pixels, 540, 960, 100, 50), c.texelPerPixel) << c.what;
+    }
+    const Quad exact(33, 163, 133, 213, 0, 0, 1, 1);
+    EXPECT_FALSE(engine::TexelPerPixel(exact.v, pixels, 540, 960, 0, 50)) << "no picture";
+    EXPECT_FALSE(engine::TexelPerPixel(exact.v, pixels, 541, 960, 100, 50)) << "a view of another width";
+    Quad rotated = exact;
+    rotated.v[1].y += 1.0f;
+    EXPECT_FALSE(engine::TexelPerPixel(rotated.v, pixels, 540, 960, 100, 50)) << "a turned quad";
+    pixels[1] = 0.001f;
+    EXPECT_FALSE(engine::TexelPerPixel(exact.v, pixels, 540, 960, 100, 50)) << "a turned batch";
+}
+
 }  // namespace
