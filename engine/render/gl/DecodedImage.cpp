@@ -212,7 +212,7 @@ private:
 bool DecodedImage::FromFile(const std::string& path, bool mipmaps, DecodedImage& out, std::string& error) {
     // Read into its own rows where the file streams: no surface beside them.
     ImageRows rows(out);
-    if (StreamFile(path, mipmaps, rows, out.opaque, out.coverage, error, &out.plain)) return true;
+    if (StreamFile(path, mipmaps, rows, out.opaque, out.coverage, error, &out.plain, &out.white)) return true;
     if (!error.empty()) return false;
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
@@ -244,6 +244,7 @@ struct StreamState {
     bool streams = false;
     bool began = false;
     bool opaque = true;
+    bool white = true;
     int width = 0;
     int height = 0;
 };
@@ -287,6 +288,7 @@ void ReadRows(png_structp png, png_infop info, bool mipmaps, DecodedImage::Rows&
             a[x] = out[x * 4 + 3];
             st.opaque = st.opaque && a[x] == 255;
         }
+        st.white = st.white && std::all_of(out, out + w * 4, [](uint8_t b) { return b == 255; });
         if (st.wantPlain) st.plain.Row(y, out);
         st.cascade->Push(0, y, out);
     }
@@ -302,8 +304,9 @@ bool ReadGuarded(png_structp png, png_infop info, bool mipmaps, DecodedImage::Ro
 }  // namespace
 
 bool DecodedImage::StreamFile(const std::string& path, bool mipmaps, Rows& rows, bool& opaque, AlphaCoverage& coverage,
-                              std::string& error, std::shared_ptr<const PlainRows>* plain) {
+                              std::string& error, std::shared_ptr<const PlainRows>* plain, bool* white) {
     if (plain) plain->reset();
+    if (white) *white = false;
     error.clear();
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     png_byte signature[8];
@@ -332,7 +335,8 @@ bool DecodedImage::StreamFile(const std::string& path, bool mipmaps, Rows& rows,
     if (!st.streams) return false;
     opaque = st.opaque;
     coverage = AlphaCoverage::MeasureAlpha(st.alpha.data(), st.width, st.height);
-    if (plain && st.opaque) *plain = st.plain.Finish();
+    if (white) *white = st.white;
+    if (plain && st.opaque && !st.white) *plain = st.plain.Finish();
     return true;
 }
 

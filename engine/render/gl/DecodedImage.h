@@ -47,9 +47,10 @@ struct DecodedImage {
     /// a quarter of it, for the coverage): the rows and levels FromFile would give, handed to
     /// `rows`, then `opaque` and `coverage` set. Only 8-bit RGBA and RGB files without
     /// interlacing stream: any other kind returns false with `error` empty (FromFile reads it).
-    /// `plain`, when given, is set to the picture's plain rows (see PlainRows).
+    /// `plain`, when given, is set to the picture's plain rows (see PlainRows), and `white` to
+    /// whether it is plain opaque white (which has no plain rows: it is drawn untextured).
     static bool StreamFile(const std::string& path, bool mipmaps, Rows& rows, bool& opaque, AlphaCoverage& coverage,
-                           std::string& error, std::shared_ptr<const PlainRows>* plain = nullptr);
+                           std::string& error, std::shared_ptr<const PlainRows>* plain = nullptr, bool* white = nullptr);
 };
 
 }  // namespace engine

@@ -109,6 +109,7 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
     if (!id) glGenTextures(1, &id);
     TextureRows rows(id);
     bool opaque = false;
+    bool white = false;
     AlphaCoverage coverage;
     std::shared_ptr<const PlainRows> plain;
     int width = 0;
@@ -128,7 +129,7 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
         void Row(int level, int y, const uint8_t* rgba) override { to.Row(level, y, rgba); }
     } sized(rows, width, height);
     const size_t before = out.Bytes();
-    if (!DecodedImage::StreamFile(path, mipmaps, sized, opaque, coverage, error, &plain)) {
+    if (!DecodedImage::StreamFile(path, mipmaps, sized, opaque, coverage, error, &plain, &white)) {
         if (!error.empty()) {
             if (!out.id) glDeleteTextures(1, &id);
             return false;
@@ -152,6 +153,7 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
     out.height = height;
     out.mipmapped = sized.levels > 1;
     out.opaque = opaque;
+    out.white = white;
     out.coverage = coverage;
     out.plain = std::move(plain);
     out.atlas = false;

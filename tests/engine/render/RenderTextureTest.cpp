@@ -221,10 +221,10 @@ struct CollectedRows : engine::DecodedImage::Rows {
 
 // A picture read a band of rows at a time is, level for level, the picture SDL_image decodes
 // whole with its levels made after: even and odd sizes (rows and columns dropped), a bar one
-// texel across, see-through and opaque pictures, the 1x and the 2x sets.
+// texel across, see-through, opaque and plain white pictures, the 1x and the 2x sets (RGBA and RGB).
 TEST(RenderStreamedPictures, GiveTheRowsAndLevelsAndCoverageOfTheWholeDecode) {
     for (const char* name : {"Valvebash/background", "Valvebash/fuelLevel", "UI/Transition/Default/transitionFigure",
-                             "Valvebash/droplet", "MainMenu/background"}) {
+                             "Valvebash/droplet", "MainMenu/background", "Common/white"}) {
         for (const std::string& path : {engine::SpriteCatalog::PngPath(name), engine::SpriteCatalog::TexturePath(name)}) {
             SCOPED_TRACE(path);
             engine::DecodedImage whole;
@@ -236,10 +236,15 @@ TEST(RenderStreamedPictures, GiveTheRowsAndLevelsAndCoverageOfTheWholeDecode) {
             engine::DecodedImage read;
             ASSERT_TRUE(engine::DecodedImage::FromFile(path, true, read, error)) << error;
             EXPECT_TRUE(read.levels == whole.levels) << "as FromFile reads it";
+            EXPECT_EQ(read.white, whole.white);
+            EXPECT_EQ(read.plain != nullptr, whole.plain != nullptr);
+            EXPECT_EQ(whole.white, std::string(name) == "Common/white");
             CollectedRows rows;
             bool opaque = !whole.opaque;
+            bool white = !whole.white;
             engine::AlphaCoverage coverage;
-            ASSERT_TRUE(engine::DecodedImage::StreamFile(path, true, rows, opaque, coverage, error)) << error;
+            ASSERT_TRUE(engine::DecodedImage::StreamFile(path, true, rows, opaque, coverage, error, nullptr, &white)) << error;
+            EXPECT_EQ(white, whole.white);
             EXPECT_TRUE(rows.inOrder);
             EXPECT_EQ(rows.width, whole.width);
             EXPECT_EQ(rows.height, whole.height);
