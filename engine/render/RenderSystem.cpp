@@ -295,6 +295,16 @@ bool RenderSystem::DrawNow(std::string& error) {
         device_->Textures().SweepBeforeFirstFrame(shown_);
         device_->RenewGeneration();
         sweepDue_ = true;
+        // What the first frame shows and nothing decoded yet (interface images are not decoded
+        // ahead while another scene shows) is decoded by the loader's threads beside this one,
+        // rather than one picture after another here; what the frame does not take is given up.
+        if (ImageLoader* loader = ImageLoader::Listening()) {
+            for (std::string_view name : shown_) {
+                if (device_->Textures().Holds(name)) continue;
+                loader->PrefetchHeld(name);
+                HeldAhead().emplace_back(name);
+            }
+        }
     }
     // Pictures decoded ahead go up a few at a time: a scene's first frame takes only those it
     // draws (the rest would hold it back), and later frames spend at most a couple of ms each.
