@@ -8,8 +8,9 @@ namespace Kestro::Shaders {
 namespace {
 
 /// The largest sway, in view pixels, by which a cell's corners may misplace a pixel against
-/// the mask itself.
-constexpr double kMaxSwayError = 0.05;
+/// the mask itself: an eighth of a pixel changes a moving edge's pixels by a few levels, and
+/// finer cells cost software GL more to set up than their pixels cost to draw.
+constexpr double kMaxSwayError = 0.125;
 
 /// The texel index bilinear sampling at u (0..1 over `size` texels) starts from, clamped.
 int Texel(double u, int size) {
@@ -32,6 +33,29 @@ uint8_t MaskAt(const WindOverlay::Picture& m, double u, double v) {
     };
     const double r = (red(x0, y0) * (1 - fx) + red(x1, y0) * fx) * (1 - fy) + (red(x0, y1) * (1 - fx) + red(x1, y1) * fx) * fy;
     return static_cast<uint8_t>(std::lround(std::clamp(r, 0.0, 255.0)));
+}
+
+/// Joins each run of cells side by side along a row whose corners all carry the same mask
+/// into one quad: the corners between them interpolate nothing, so the pixels are the same,
+/// and software GL sets up a quad at about the cost of a few hundred pixels.
+void JoinRuns(std::vector<engine::Vertex>& quads) {
+    size_t kept = 0;
+    for (size_t i = 0; i + 4 <= quads.size(); i += 4) {
+        const engine::Vertex* q = &quads[i];
+        const bool even = q[0].rgba == q[1].rgba && q[0].rgba == q[2].rgba && q[0].rgba == q[3].rgba;
+        if (kept > 0 && even) {
+            engine::Vertex* last = &quads[kept - 4];
+            if (last[0].rgba == q[0].rgba && last[1].rgba == q[0].rgba && last[2].rgba == q[0].rgba &&
+                last[3].rgba == q[0].rgba && last[0].y == q[0].y && last[2].y == q[2].y && last[1].x == q[0].x) {
+                last[1] = q[1];
+                last[3] = q[3];
+                continue;
+            }
+        }
+        if (kept != i) std::copy(q, q + 4, quads.begin() + static_cast<std::ptrdiff_t>(kept));
+        kept += 4;
+    }
+    quads.resize(kept);
 }
 
 }  // namespace
@@ -87,6 +111,8 @@ void WindOverlay::Build(const Picture& trees, const Picture* mask, int viewWidth
             Emit(solid ? opaque_ : blended_, masked ? mask : nullptr, x0, y0, x1, y1, w, h, sway * w);
         }
     }
+    JoinRuns(blended_);
+    JoinRuns(opaque_);
 }
 
 void WindOverlay::Emit(std::vector<engine::Vertex>& out, const Picture* mask, int x0, int y0, int x1, int y1,

@@ -10,7 +10,8 @@ namespace Kestro::Shaders {
 /// picture has some alpha within the sway's reach, as quads for an overlay (corners in view
 /// units 0..1, the same point of the trees' picture as texture coordinates, the mask there
 /// in the red byte; smaller cells where the mask bends within one). Cells whose every texel within reach is opaque are kept apart: drawn
-/// without blending they show exactly what blending would.
+/// without blending they show exactly what blending would. Cells side by side along a row whose
+/// corners all carry the same mask come as one quad.
 class WindOverlay {
 public:
     /// A picture's RGBA bytes, bottom row first (as decoded for upload).

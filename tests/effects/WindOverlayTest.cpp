@@ -21,13 +21,17 @@ std::vector<uint8_t> Columns(const std::vector<uint8_t>& alpha, int height, uint
     return rgba;
 }
 
-/// One letter a cell along the only row of cells: '-' not drawn, 'b' blended, 'o' opaque.
+/// One letter a cell along the only row of cells: '-' not drawn, 'b' blended, 'o' opaque (a
+/// quad may span a run of cells).
 std::string Kinds(const WindOverlay& o, int cells) {
     std::string kinds(static_cast<size_t>(cells), '-');
     auto mark = [&](const std::vector<engine::Vertex>& quads, char kind) {
         for (size_t i = 0; i < quads.size(); i += 4) {
-            const int cell = static_cast<int>(quads[i].x * static_cast<float>(cells) + 0.5f);
-            kinds[static_cast<size_t>(cell)] = kinds[static_cast<size_t>(cell)] == '-' ? kind : '!';
+            const int first = static_cast<int>(quads[i].x * static_cast<float>(cells) + 0.5f);
+            const int end = static_cast<int>(quads[i + 1].x * static_cast<float>(cells) + 0.5f);
+            for (int cell = first; cell < end; ++cell) {
+                kinds[static_cast<size_t>(cell)] = kinds[static_cast<size_t>(cell)] == '-' ? kind : '!';
+            }
         }
     };
     mark(o.Blended(), 'b');
@@ -127,6 +131,36 @@ TEST(WindOverlay, CellsAreCutWhereTheMaskBendsAndStillTileTheView) {
             area += (quads[i + 1].x - quads[i].x) * (quads[i + 2].y - quads[i].y);
         }
         EXPECT_NEAR(area, 1.0, 1e-5) << "the cells cover the view once";
+    }
+}
+
+TEST(WindOverlay, CellsAlongARowWithOneMaskComeAsOneQuad) {
+    const std::vector<uint8_t> trees = Columns(std::vector<uint8_t>(8, 255), 8);
+    const std::vector<uint8_t> mask = BlackThenWhite();
+    const WindOverlay::Picture maskPicture{8, 8, mask.data()};
+    // Cells of 10 over 80 x 20: two rows of eight. Without a mask every corner carries 0, so
+    // each row is one quad; with black then white the cells over the ramp in the middle stay
+    // apart, and so do the runs either side of it.
+    const struct {
+        const WindOverlay::Picture* mask;
+        size_t quadsPerRow;
+    } cases[] = {{nullptr, 1}, {&maskPicture, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask ? "black then white" : "no mask");
+        WindOverlay o;
+        o.Build({8, 8, trees.data()}, c.mask, 80, 20, 0.0f, 10);
+        const std::vector<engine::Vertex>& quads = o.Opaque();
+        ASSERT_EQ(quads.size(), 2 * c.quadsPerRow * 4);
+        double area = 0.0;
+        for (size_t i = 0; i < quads.size(); i += 4) {
+            EXPECT_FLOAT_EQ(quads[i].y, quads[i + 1].y);
+            EXPECT_FLOAT_EQ(quads[i + 2].y, quads[i + 3].y);
+            EXPECT_FLOAT_EQ(quads[i].x, quads[i + 2].x);
+            EXPECT_FLOAT_EQ(quads[i + 1].x, quads[i + 3].x);
+            for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(quads[i + k].u, quads[i + k].x) << "the trees cover the view";
+            area += (quads[i + 1].x - quads[i].x) * (quads[i + 2].y - quads[i].y);
+        }
+        EXPECT_NEAR(area, 1.0, 1e-5) << "the quads cover the view once";
     }
 }
 
