@@ -512,7 +512,8 @@ bool RenderSystem::DrawView(const ViewRect& view, bool toWindow, int width, int 
     // 3. The screen canvases, over everything, in view pixels.
     if (!inWindow) device.Target(image).Bind();
     painter_.Paint(device, UiPainter::Pass::Screen,
-                   Matrix4::Ortho(0.0f, static_cast<float>(view.width), 0.0f, static_cast<float>(view.height)), 1.0f);
+                   Matrix4::Ortho(0.0f, static_cast<float>(view.width), 0.0f, static_cast<float>(view.height)), 1.0f,
+                   view.width, view.height);
     painter_.EndFrame();
     lastInWindow_ = inWindow;
     lastImage_ = image;

@@ -316,24 +316,84 @@ void UiPainter::Prepare(RenderDevice& device, Pass pass, float pixelsPerUnit) {
     }
 }
 
-void UiPainter::Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, float pixelsPerUnit) {
+void UiPainter::Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, float pixelsPerUnit, int viewWidth,
+                      int viewHeight) {
     UISystem* ui = UISystem::Current();
     if (!ui) return;
     Prepare(device, pass, pixelsPerUnit);
+    // What the interface draws under an opaque panel never shows (a shade over the whole view
+    // under the tutorial's panel: half its blended pixels): it is left out.
+    ViewRect hole{};
+    const Quad* cover = nullptr;
+    if (pass == Pass::Screen && viewWidth > 0 && viewHeight > 0) FindCover(device, viewWidth, viewHeight, hole, &cover);
+    bool beneath = cover != nullptr;
     device.Begin(matrix);
     for (const UISystem::Layer& layer : ui->Layers()) {
         if (!layer.canvas) continue;
         const bool world = layer.canvas->renderMode == CanvasRenderMode::WorldSpace;
         if (world != (pass == Pass::World)) continue;
-        for (const Quad& q : CacheFor(layer.canvas).quads) device.AddQuad(*q.texture, *q.material, q.v);
+        for (const Quad& q : CacheFor(layer.canvas).quads) {
+            if (&q == cover) beneath = false;
+            if (beneath && !q.label) {
+                AddAround(device, q, hole);
+            } else {
+                device.AddQuad(*q.texture, *q.material, q.v);
+            }
+        }
     }
     device.Flush();
+}
+
+void UiPainter::AddAround(RenderDevice& device, const Quad& q, const ViewRect& hole) {
+    const Vertex* v = q.v;
+    if (!AlignedOneColour(v)) {
+        device.AddQuad(*q.texture, *q.material, v);
+        return;
+    }
+    // The quad over [s, t] in 0..1 along its own edges (v[0] to v[1] across, v[0] to v[2] up).
+    const float x0 = v[0].x, x1 = v[1].x, y0 = v[0].y, y1 = v[2].y;
+    auto sAt = [&](float x) { return std::clamp((x - x0) / (x1 - x0), 0.0f, 1.0f); };
+    auto tAt = [&](float y) { return std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f); };
+    float sa = sAt(static_cast<float>(hole.x));
+    float sb = sAt(static_cast<float>(hole.x + hole.width));
+    float ta = tAt(static_cast<float>(hole.y));
+    float tb = tAt(static_cast<float>(hole.y + hole.height));
+    if (sa > sb) std::swap(sa, sb);
+    if (ta > tb) std::swap(ta, tb);
+    if (!(sb > sa) || !(tb > ta)) {
+        device.AddQuad(*q.texture, *q.material, v);  // the hole misses it
+        return;
+    }
+    // A side left uncut keeps the quad's own coordinates; a cut one is worked out once, so that
+    // neighbouring pieces share it exactly.
+    auto along = [](float a, float b, float f) { return f <= 0.0f ? a : f >= 1.0f ? b : a + (b - a) * f; };
+    auto piece = [&](float s0, float s1, float t0, float t1) {
+        if (!(s1 > s0) || !(t1 > t0)) return;
+        const float xa = along(x0, x1, s0), xb = along(x0, x1, s1);
+        const float ya = along(y0, y1, t0), yb = along(y0, y1, t1);
+        const float ua = along(v[0].u, v[1].u, s0), ub = along(v[0].u, v[1].u, s1);
+        const float va = along(v[0].v, v[2].v, t0), vb = along(v[0].v, v[2].v, t1);
+        const uint32_t c = v[0].rgba;
+        const Vertex p[4] = {{xa, ya, ua, va, c}, {xb, ya, ub, va, c}, {xa, yb, ua, vb, c}, {xb, yb, ub, vb, c}};
+        device.AddQuad(*q.texture, *q.material, p);
+    };
+    piece(0.0f, 1.0f, 0.0f, ta);  // along the quad's first edge
+    piece(0.0f, 1.0f, tb, 1.0f);  // along its far edge
+    piece(0.0f, sa, ta, tb);      // beside the hole
+    piece(sb, 1.0f, ta, tb);
 }
 
 bool UiPainter::OpaqueCover(RenderDevice& device, int viewWidth, int viewHeight, ViewRect& out) {
     UISystem* ui = UISystem::Current();
     if (!ui) return false;
     Prepare(device, Pass::Screen, 1.0f);
+    return FindCover(device, viewWidth, viewHeight, out, nullptr);
+}
+
+bool UiPainter::FindCover(RenderDevice& device, int viewWidth, int viewHeight, ViewRect& out, const Quad** cover) {
+    UISystem* ui = UISystem::Current();
+    if (!ui) return false;
+    if (cover) *cover = nullptr;
     // An unturned quad of the standard material, untinted and unfaded, whose picture is opaque
     // or drawn at about a view pixel a texel (level 0 alone is sampled, and no sharper picture
     // is swapped in): the pixels well inside its opaque texels show those texels whatever was
@@ -383,6 +443,7 @@ bool UiPainter::OpaqueCover(RenderDevice& device, int viewWidth, int viewHeight,
             if (x1 > x0 && y1 > y0 && area > best) {
                 best = area;
                 out = ViewRect{x0, y0, x1 - x0, y1 - y0};
+                if (cover) *cover = &q;
             }
         }
     }

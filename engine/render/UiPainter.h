@@ -30,8 +30,11 @@ public:
     enum class Pass { World, Screen };
 
     /// Draws the canvases of one pass; `pixelsPerUnit` is the view's pixels per unit of the
-    /// pass's space (1 on screen canvases, the camera's scale for world ones).
-    void Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, float pixelsPerUnit);
+    /// pass's space (1 on screen canvases, the camera's scale for world ones). Given the view's
+    /// size, a screen pass leaves out of the quads drawn before the opaque cover (OpaqueCover)
+    /// what lies under it: the cover replaces those pixels whatever they were.
+    void Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, float pixelsPerUnit, int viewWidth = 0,
+               int viewHeight = 0);
     /// Makes this frame's quads of the screen canvases (Paint then draws them as made) and
     /// finds the largest box of view pixels that one of them covers with opaque texels: what
     /// is drawn there before the interface never shows. False when none does.
@@ -82,6 +85,11 @@ private:
         std::vector<Quad> quads;
     };
     LayerQuads& CacheFor(const void* canvas);
+    /// OpaqueCover on quads already made, and the quad that covers.
+    bool FindCover(RenderDevice& device, int viewWidth, int viewHeight, ViewRect& out, const Quad** cover);
+    /// Adds an axis-aligned quad of one colour without the part inside `hole` (view pixels): up
+    /// to four pieces, their sides along the quad's own edges where uncut. Any other quad whole.
+    static void AddAround(RenderDevice& device, const Quad& q, const ViewRect& hole);
     /// Makes the quads of a pass's layers again where they changed (marks them used).
     void Prepare(RenderDevice& device, Pass pass, float pixelsPerUnit);
     /// Corners as the draw list gives them: bottom-left, top-left, top-right, bottom-right.

@@ -1,6 +1,6 @@
 // Interface canvases drawn over the world: filled images stop at their fill by every
-// method, labels are rasterized once per change, every change shows in the next frame and an
-// unchanged frame draws the quads it kept.
+// method, what an opaque panel covers is not drawn beneath it, labels are rasterized once per
+// change, every change shows in the next frame and an unchanged frame draws the quads it kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +88,43 @@ TEST_F(RenderTest, ScreenCanvasesDrawOverTheWorldAndItsPasses) {
     EXPECT_TRUE(Near(Pixel(20, 20), {1, 0, 0})) << "the image is not darkened by the pass: " << Text(Pixel(20, 20));
     EXPECT_TRUE(Near(Pixel(270, 480), {0, 0, 1})) << Text(Pixel(270, 480));
     EXPECT_LT(Pixel(530, 950).b, 0.1f) << "the world is";
+}
+
+TEST_F(RenderTest, WhatAnOpaquePanelCoversIsLeftOutOfTheQuadsBeneathItAndNothingElseChanges) {
+    // A shade over the whole view, then a panel over its middle: opaque, or see-through by a hair
+    // (which covers nothing).
+    auto scene = [](const char* panelAlpha) {
+        return std::string(kCamera) + R"(, {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Shade", "components": [{"type": "Placement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                            {"type": "Image", "sprite": "Demo/white", "color": [0.2, 0.4, 0.6, 0.5]}]},
+          {"name": "Panel", "components": [{"type": "Placement", "sizeDelta": [300, 400]},
+                                            {"type": "Image", "sprite": "Demo/white", "color": [1, 0.5, 0, )" +
+               panelAlpha + R"(]}]}]})";
+    };
+    ASSERT_TRUE(Load(scene("0.99")));
+    Frames(1);
+    DRAW_OR_SKIP();
+    const std::vector<uint8_t> seeThrough = pixels_;
+    engine::RenderSystem* rs = Engine().Find<engine::RenderSystem>();
+    ASSERT_NE(rs, nullptr);
+    const int wholeQuads = rs->LastQuads();
+    ASSERT_TRUE(Load(scene("1")));
+    Frames(1);
+    DRAW_OR_SKIP();
+    EXPECT_EQ(rs->LastQuads(), wholeQuads + 3) << "the shade is drawn as the four pieces around the panel";
+    // The panel spans 120..420 across and 280..680 up; outside it every pixel is as it was.
+    size_t differ = 0;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (x >= 118 && x < 422 && y >= 278 && y < 682) continue;
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+            for (size_t c = 0; c < 3; ++c) differ += pixels_[i + c] != seeThrough[i + c] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_TRUE(Near(Pixel(270, 480), {1, 0.5f, 0}, 0.01f)) << "the panel itself: " << Text(Pixel(270, 480));
+    EXPECT_TRUE(Near(Pixel(121, 281), {1, 0.5f, 0}, 0.01f)) << "to its very edge: " << Text(Pixel(121, 281));
+    EXPECT_TRUE(Near(Pixel(60, 480), {0.1f, 0.2f, 0.3f}, 0.01f)) << "the shade beside it: " << Text(Pixel(60, 480));
 }
 
 TEST_F(RenderTest, LabelsAreRasterizedOnlyWhenTheyChange) {
