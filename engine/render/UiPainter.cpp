@@ -345,42 +345,13 @@ void UiPainter::Paint(RenderDevice& device, Pass pass, const Matrix4& matrix, fl
 }
 
 void UiPainter::AddAround(RenderDevice& device, const Quad& q, const ViewRect& hole) {
-    const Vertex* v = q.v;
-    if (!AlignedOneColour(v)) {
-        device.AddQuad(*q.texture, *q.material, v);
+    QuadPieces pieces;
+    if (!CutAround(q.v, static_cast<float>(hole.x), static_cast<float>(hole.y), static_cast<float>(hole.x + hole.width),
+                   static_cast<float>(hole.y + hole.height), pieces)) {
+        device.AddQuad(*q.texture, *q.material, q.v);
         return;
     }
-    // The quad over [s, t] in 0..1 along its own edges (v[0] to v[1] across, v[0] to v[2] up).
-    const float x0 = v[0].x, x1 = v[1].x, y0 = v[0].y, y1 = v[2].y;
-    auto sAt = [&](float x) { return std::clamp((x - x0) / (x1 - x0), 0.0f, 1.0f); };
-    auto tAt = [&](float y) { return std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f); };
-    float sa = sAt(static_cast<float>(hole.x));
-    float sb = sAt(static_cast<float>(hole.x + hole.width));
-    float ta = tAt(static_cast<float>(hole.y));
-    float tb = tAt(static_cast<float>(hole.y + hole.height));
-    if (sa > sb) std::swap(sa, sb);
-    if (ta > tb) std::swap(ta, tb);
-    if (!(sb > sa) || !(tb > ta)) {
-        device.AddQuad(*q.texture, *q.material, v);  // the hole misses it
-        return;
-    }
-    // A side left uncut keeps the quad's own coordinates; a cut one is worked out once, so that
-    // neighbouring pieces share it exactly.
-    auto along = [](float a, float b, float f) { return f <= 0.0f ? a : f >= 1.0f ? b : a + (b - a) * f; };
-    auto piece = [&](float s0, float s1, float t0, float t1) {
-        if (!(s1 > s0) || !(t1 > t0)) return;
-        const float xa = along(x0, x1, s0), xb = along(x0, x1, s1);
-        const float ya = along(y0, y1, t0), yb = along(y0, y1, t1);
-        const float ua = along(v[0].u, v[1].u, s0), ub = along(v[0].u, v[1].u, s1);
-        const float va = along(v[0].v, v[2].v, t0), vb = along(v[0].v, v[2].v, t1);
-        const uint32_t c = v[0].rgba;
-        const Vertex p[4] = {{xa, ya, ua, va, c}, {xb, ya, ub, va, c}, {xa, yb, ua, vb, c}, {xb, yb, ub, vb, c}};
-        device.AddQuad(*q.texture, *q.material, p);
-    };
-    piece(0.0f, 1.0f, 0.0f, ta);  // along the quad's first edge
-    piece(0.0f, 1.0f, tb, 1.0f);  // along its far edge
-    piece(0.0f, sa, ta, tb);      // beside the hole
-    piece(sb, 1.0f, ta, tb);
+    for (int i = 0; i < pieces.count; ++i) device.AddQuad(*q.texture, *q.material, pieces.quads[i]);
 }
 
 bool UiPainter::OpaqueCover(RenderDevice& device, int viewWidth, int viewHeight, ViewRect& out) {

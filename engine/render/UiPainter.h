@@ -87,8 +87,8 @@ private:
     LayerQuads& CacheFor(const void* canvas);
     /// OpaqueCover on quads already made, and the quad that covers.
     bool FindCover(RenderDevice& device, int viewWidth, int viewHeight, ViewRect& out, const Quad** cover);
-    /// Adds an axis-aligned quad of one colour without the part inside `hole` (view pixels): up
-    /// to four pieces, their sides along the quad's own edges where uncut. Any other quad whole.
+    /// Adds an axis-aligned quad of one colour without the part inside `hole` (view pixels; see
+    /// CutAround). Any other quad whole.
     static void AddAround(RenderDevice& device, const Quad& q, const ViewRect& hole);
     /// Makes the quads of a pass's layers again where they changed (marks them used).
     void Prepare(RenderDevice& device, Pass pass, float pixelsPerUnit);

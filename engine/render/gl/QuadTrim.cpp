@@ -25,6 +25,32 @@ float Along(float from, float to, float s) {
     return from + (to - from) * s;
 }
 
+/// Adds the part [sa, sb] x [ta, tb] of an aligned quad (edge parameters, 0 at its first corner).
+void AddPiece(const Vertex* q, float sa, float sb, float ta, float tb, bool opaque, QuadPieces& out) {
+    const float xa = Along(q[0].x, q[1].x, sa), xb = Along(q[0].x, q[1].x, sb);
+    const float ua = Along(q[0].u, q[1].u, sa), ub = Along(q[0].u, q[1].u, sb);
+    const float ya = Along(q[0].y, q[2].y, ta), yb = Along(q[0].y, q[2].y, tb);
+    const float va = Along(q[0].v, q[2].v, ta), vb = Along(q[0].v, q[2].v, tb);
+    Vertex* p = out.quads[out.count];
+    p[0] = {xa, ya, ua, va, q[0].rgba};
+    p[1] = {xb, ya, ub, va, q[0].rgba};
+    p[2] = {xa, yb, ua, vb, q[0].rgba};
+    p[3] = {xb, yb, ub, vb, q[0].rgba};
+    out.opaque[out.count] = opaque;
+    ++out.count;
+}
+
+/// Adds the part [s0, s1] x [t0, t1] of an aligned quad as the strips around [ss0, ss1] x
+/// [st0, st1] (inside it) and, when asked, that box itself as an opaque piece.
+void AddAround(const Vertex* q, float s0, float s1, float t0, float t1, float ss0, float ss1, float st0, float st1,
+               bool inner, QuadPieces& out) {
+    if (st0 > t0) AddPiece(q, s0, s1, t0, st0, false, out);
+    if (ss0 > s0) AddPiece(q, s0, ss0, st0, st1, false, out);
+    if (inner) AddPiece(q, ss0, ss1, st0, st1, true, out);
+    if (ss1 < s1) AddPiece(q, ss1, s1, st0, st1, false, out);
+    if (st1 < t1) AddPiece(q, s0, s1, st1, t1, false, out);
+}
+
 }  // namespace
 
 bool AlignedOneColour(const Vertex* q) {
@@ -72,20 +98,6 @@ bool TrimQuad(const QuadTrimInput& in, QuadPieces& out) {
     EdgeSpan(in.visible.v0, in.visible.v1, v0, v1, t0, t1);
     if (!(s1 > s0) || !(t1 > t0)) return true;  // nothing shows
 
-    auto add = [&](float sa, float sb, float ta, float tb, bool opaque) {
-        Vertex* p = out.quads[out.count];
-        const float xa = Along(x0, x1, sa), xb = Along(x0, x1, sb);
-        const float ua = Along(u0, u1, sa), ub = Along(u0, u1, sb);
-        const float ya = Along(y0, y1, ta), yb = Along(y0, y1, tb);
-        const float va = Along(v0, v1, ta), vb = Along(v0, v1, tb);
-        p[0] = {xa, ya, ua, va, q[0].rgba};
-        p[1] = {xb, ya, ub, va, q[0].rgba};
-        p[2] = {xa, yb, ua, vb, q[0].rgba};
-        p[3] = {xb, yb, ub, vb, q[0].rgba};
-        out.opaque[out.count] = opaque;
-        ++out.count;
-    };
-
     if (in.splitSolid && !in.solid.Empty()) {
         float ss0 = 0, ss1 = 0, st0 = 0, st1 = 0;
         EdgeSpan(in.solid.u0, in.solid.u1, u0, u1, ss0, ss1);
@@ -97,15 +109,25 @@ bool TrimQuad(const QuadTrimInput& in, QuadPieces& out) {
         const float wide = (ss1 - ss0) * std::fabs(x1 - x0) * in.pixelsPerUnitX;
         const float high = (st1 - st0) * std::fabs(y1 - y0) * in.pixelsPerUnitY;
         if (wide >= kMinSolidPixels && high >= kMinSolidPixels) {
-            if (st0 > t0) add(s0, s1, t0, st0, false);
-            if (ss0 > s0) add(s0, ss0, st0, st1, false);
-            add(ss0, ss1, st0, st1, true);
-            if (ss1 < s1) add(ss1, s1, st0, st1, false);
-            if (st1 < t1) add(s0, s1, st1, t1, false);
+            AddAround(q, s0, s1, t0, t1, ss0, ss1, st0, st1, true, out);
             return true;
         }
     }
-    add(s0, s1, t0, t1, false);
+    AddPiece(q, s0, s1, t0, t1, false, out);
+    return true;
+}
+
+bool CutAround(const Vertex* q, float left, float bottom, float right, float top, QuadPieces& out) {
+    out.count = 0;
+    if (!AlignedOneColour(q)) return false;
+    float s0 = 0, s1 = 0, t0 = 0, t1 = 0;
+    EdgeSpan(left, right, q[0].x, q[1].x, s0, s1);
+    EdgeSpan(bottom, top, q[0].y, q[2].y, t0, t1);
+    if (!(s1 > s0) || !(t1 > t0)) {
+        AddPiece(q, 0.0f, 1.0f, 0.0f, 1.0f, false, out);  // the box misses it
+        return true;
+    }
+    AddAround(q, 0.0f, 1.0f, 0.0f, 1.0f, s0, s1, t0, t1, false, out);
     return true;
 }
 

@@ -44,6 +44,11 @@ bool AlignedOneColour(const Vertex* quad);
 bool TexelPerPixel(const Vertex* quad, const float* matrix, int viewWidth, int viewHeight, int textureWidth,
                    int textureHeight);
 
+/// Cuts an axis-aligned quad of one colour (as AlignedOneColour takes it) around a box in the
+/// quad's own space: the pieces outside the box, up to four (none when it covers the quad, the
+/// quad itself when it misses it), cut as TrimQuad cuts. False for any other quad.
+bool CutAround(const Vertex* quad, float left, float bottom, float right, float top, QuadPieces& out);
+
 /// Cuts an axis-aligned quad of one colour (positions and texture coordinates along its
 /// edges, either direction) to its visible part, and splits off its solid interior when that
 /// is allowed and at least kMinSolidPixels each way. Neighbouring pieces share their edges'

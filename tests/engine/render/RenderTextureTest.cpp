@@ -41,16 +41,19 @@ TEST(RenderArtSets, TheOneXPictureIsTheTwoXPicturesFirstMipLevel) {
 /// which would be held as their details alone), so their bytes are their sizes.
 class RenderSceneTextures : public render_tests::WindowRenderTest {
 protected:
+    static constexpr const char* kCamera =
+        R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})";
     bool OpenWindowRun() { return WindowRenderTest::OpenWindowRun(540, 960); }
+    /// A camera and one object, "Picture", drawing `sprite` at `scale`.
+    static std::string CameraAndPicture(const std::string& sprite, const std::string& scale = "1") {
+        return std::string(kCamera) + R"(, {"name": "Picture", "scale": [)" + scale + ", " + scale +
+               R"(, 1], "components": [{"type": "Sprite", "sprite": ")" + sprite + R"("}]})";
+    }
 };
 
 TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
     if (!OpenWindowRun()) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
-    auto scene = [](const char* sprite) {
-        return std::string(R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-                              {"name": "Picture", "components": [{"type": "Sprite", "sprite": ")") +
-               sprite + R"("}]})";
-    };
+    auto scene = [](const char* sprite) { return CameraAndPicture(sprite); };
     ASSERT_TRUE(Load(scene("Logo/background")));
     Frames(3);
     DRAW_OR_SKIP();
@@ -67,11 +70,7 @@ TEST_F(RenderSceneTextures, TheLastScenesPicturesGoAfterASwitch) {
 
 TEST_F(RenderSceneTextures, TheLastScenesPicturesGoBeforeTheNewScenesFirstFrameButNotWhatAKeptObjectShows) {
     if (!OpenWindowRun()) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
-    auto scene = [](const char* sprite) {
-        return std::string(R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-                              {"name": "Picture", "components": [{"type": "Sprite", "sprite": ")") +
-               sprite + R"("}]})";
-    };
+    auto scene = [](const char* sprite) { return CameraAndPicture(sprite); };
     // A small picture kept across scenes, over the 540x960 one of each scene.
     ASSERT_TRUE(Load(scene("Logo/background") + R"(, {"name": "Kept", "scale": [0.2, 0.2, 1],
         "components": [{"type": "Sprite", "sprite": "Logo/tarvelo", "sortingOrder": 1}]})"));
@@ -95,7 +94,7 @@ TEST_F(RenderSceneTextures, TheLastScenesPicturesGoBeforeTheNewScenesFirstFrameB
 TEST_F(RenderSceneTextures, PicturesAlreadyUploadedAreNotDecodedAgainWhenASceneNamesThem) {
     if (!OpenWindowRun()) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
     auto scene = [](std::vector<const char*> sprites) {
-        std::string s = R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})";
+        std::string s = kCamera;
         for (const char* sprite : sprites) {
             s += std::string(R"(, {"name": ")") + sprite + R"(", "components": [{"type": "Sprite", "sprite": ")" + sprite + R"("}]})";
         }
@@ -130,11 +129,7 @@ TEST_F(RenderSceneTextures, APictureDrawnLargerTakesTheTwoXPictureWithLevelsOnly
     if (!window_.Open(options, why_)) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
     engine::EngineConfig config;
     config.headless = false;
-    auto scene = [](const std::string& scale) {
-        return R"({"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-                  {"name": "Picture", "scale": [)" +
-               scale + ", " + scale + R"(, 1], "components": [{"type": "Sprite", "sprite": "Logo/background"}]})";
-    };
+    auto scene = [](const std::string& scale) { return CameraAndPicture("Logo/background", scale); };
     // The 1x picture fills the view at scale 1; at scale 2 each of its texels covers 2 view pixels.
     const size_t twoX = 1080u * 1920u * 4u;
     struct Case {
