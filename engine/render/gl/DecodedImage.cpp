@@ -179,39 +179,30 @@ void DecodedImage::AddLevels(DecodedImage& image) {
     }
 }
 
-namespace {
-
-/// Streamed rows gathered into a DecodedImage's levels.
-class ImageRows : public DecodedImage::Rows {
-public:
-    explicit ImageRows(DecodedImage& out) : out_(out) {}
-    void Begin(int width, int height, int levels) override {
-        out_.width = width;
-        out_.height = height;
-        out_.levels.resize(static_cast<size_t>(levels));
-        widths_.clear();
-        for (auto& level : out_.levels) {
-            level.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-            widths_.push_back(width);
-            width = width > 1 ? width / 2 : 1;
-            height = height > 1 ? height / 2 : 1;
-        }
+void DecodedImage::Gather::Begin(int width, int height, int levels) {
+    out_.width = width;
+    out_.height = height;
+    out_.levels.resize(static_cast<size_t>(levels));
+    widths_.clear();
+    for (auto& level : out_.levels) {
+        level.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        widths_.push_back(width);
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
     }
-    void Row(int level, int y, const uint8_t* rgba) override {
-        const size_t row = static_cast<size_t>(widths_[static_cast<size_t>(level)]) * 4;
-        std::memcpy(&out_.levels[static_cast<size_t>(level)][row * static_cast<size_t>(y)], rgba, row);
-    }
+}
 
-private:
-    DecodedImage& out_;
-    std::vector<int> widths_;
-};
-
-}  // namespace
+void DecodedImage::Gather::Row(int level, int y, const uint8_t* rgba) {
+    if (level < 0 || static_cast<size_t>(level) >= widths_.size()) return;
+    const size_t row = static_cast<size_t>(widths_[static_cast<size_t>(level)]) * 4;
+    std::vector<uint8_t>& bytes = out_.levels[static_cast<size_t>(level)];
+    if (y < 0 || row * (static_cast<size_t>(y) + 1) > bytes.size()) return;
+    std::memcpy(&bytes[row * static_cast<size_t>(y)], rgba, row);
+}
 
 bool DecodedImage::FromFile(const std::string& path, bool mipmaps, DecodedImage& out, std::string& error) {
     // Read into its own rows where the file streams: no surface beside them.
-    ImageRows rows(out);
+    Gather rows(out);
     if (StreamFile(path, mipmaps, rows, out.opaque, out.coverage, error, &out.plain, &out.white)) return true;
     if (!error.empty()) return false;
     SDL_Surface* s = IMG_Load(path.c_str());

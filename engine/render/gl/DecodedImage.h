@@ -43,6 +43,17 @@ struct DecodedImage {
         /// the top down, a smaller level's as soon as the rows it is made of have come.
         virtual void Row(int level, int y, const uint8_t* rgba) = 0;
     };
+    /// Streamed rows gathered into a picture's levels (its size and levels set by Begin).
+    class Gather : public Rows {
+    public:
+        explicit Gather(DecodedImage& out) : out_(out) {}
+        void Begin(int width, int height, int levels) override;
+        void Row(int level, int y, const uint8_t* rgba) override;
+
+    private:
+        DecodedImage& out_;
+        std::vector<int> widths_;
+    };
     /// Reads a PNG file a few rows at a time, never holding the whole picture (only its alpha,
     /// a quarter of it, for the coverage): the rows and levels FromFile would give, handed to
     /// `rows`, then `opaque` and `coverage` set. Only 8-bit RGBA and RGB files without

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/render/SpriteCatalog.h"
 
 namespace engine {
@@ -15,6 +17,65 @@ void OnSpriteChecked(std::string_view name) {
 }  // namespace
 
 ImageLoader::~ImageLoader() { Stop(); }
+
+/// Where a worker hands the rows of a 2x picture it streams: kept for the render thread, the
+/// worker waiting while kAheadBytes of them wait.
+class ImageLoader::AheadSink : public DecodedImage::Rows {
+public:
+    AheadSink(ImageLoader& loader, AheadRows& stream) : loader_(loader), stream_(stream) {}
+    void Begin(int width, int height, int levels) override {
+        width_ = width;
+        height_ = height;
+        widths_.clear();
+        for (int level = 0, w = width; level < levels; ++level, w = w > 1 ? w / 2 : 1) widths_.push_back(w);
+        {
+            std::lock_guard<std::mutex> lock(loader_.mutex_);
+            stream_.width = width;
+            stream_.height = height;
+            stream_.levels = std::max(1, levels);
+        }
+        loader_.finished_.notify_all();
+    }
+    void Row(int level, int y, const uint8_t* rgba) override {
+        if (level < 0 || static_cast<size_t>(level) >= widths_.size()) return;
+        const size_t bytes = static_cast<size_t>(widths_[static_cast<size_t>(level)]) * 4;
+        if (!chunk_.bytes.empty() && chunk_.bytes.size() + bytes > chunk_.bytes.capacity()) Send();
+        if (chunk_.bytes.capacity() == 0) chunk_.bytes.reserve(std::max(kChunkBytes, bytes));
+        chunk_.rows.push_back({level, y});
+        chunk_.bytes.insert(chunk_.bytes.end(), rgba, rgba + bytes);
+    }
+    /// Hands on the rows gathered since the last time (once the picture is read, the last of them).
+    void Send() {
+        if (chunk_.rows.empty()) return;
+        {
+            std::unique_lock<std::mutex> lock(loader_.mutex_);
+            loader_.drained_.wait(lock, [&] {
+                return stream_.bytes < kAheadBytes || stream_.dropped || loader_.stopping_;
+            });
+            // Given up: the rest of the file is read for nothing, and nothing waits on it.
+            if (stream_.dropped || loader_.stopping_) {
+                chunk_.rows.clear();
+                chunk_.bytes.clear();
+                return;
+            }
+            stream_.bytes += chunk_.bytes.size();
+            stream_.chunks.push_back(std::move(chunk_));
+        }
+        chunk_ = AheadRows::Chunk{};
+        loader_.finished_.notify_all();
+    }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    ImageLoader& loader_;
+    AheadRows& stream_;
+    AheadRows::Chunk chunk_;
+    std::vector<int> widths_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
 
 void ImageLoader::Start(int threads) {
     Stop();
@@ -34,9 +95,13 @@ void ImageLoader::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
         queue_.clear();
+        for (auto& [name, job] : ahead_) {
+            if (job.stream) job.stream->dropped = true;
+        }
         ahead_.clear();
     }
     wake_.notify_all();
+    drained_.notify_all();
     for (auto& t : workers_) t.join();
     workers_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
@@ -134,13 +199,29 @@ void ImageLoader::Work() {
                 if (it == ahead_.end() || it->second.started) continue;
                 it->second.started = true;
                 const bool levels = it->second.levels;
+                auto stream = std::make_shared<AheadRows>();
+                it->second.stream = stream;
                 lock.unlock();
                 Job result;
-                result.ok = DecodedImage::FromFile(SpriteCatalog::PngPath(name), levels, result.image, result.error);
+                const std::string path = SpriteCatalog::PngPath(name);
+                AheadSink sink(*this, *stream);
+                DecodedImage& image = result.image;
+                result.streamed = DecodedImage::StreamFile(path, levels, sink, image.opaque, image.coverage, result.error,
+                                                           &image.plain, &image.white);
+                if (result.streamed) sink.Send();
+                if (result.streamed) {
+                    result.ok = true;
+                    image.width = sink.Width();
+                    image.height = sink.Height();
+                } else if (result.error.empty()) {
+                    result.ok = DecodedImage::FromFile(path, levels, image, result.error);  // not a kind that streams
+                }
                 lock.lock();
-                if (auto again = ahead_.find(name); again != ahead_.end() && again->second.started) {
+                // Not dropped meanwhile, nor asked again (a new job with rows of its own).
+                if (auto again = ahead_.find(name); again != ahead_.end() && again->second.stream == stream) {
                     again->second.image = std::move(result.image);
                     again->second.ok = result.ok;
+                    again->second.streamed = result.streamed;
                     again->second.done = true;
                 }
                 lock.unlock();
@@ -228,7 +309,40 @@ void ImageLoader::DecodeSharpAhead(std::string_view name, bool levels) {
     wake_.notify_one();
 }
 
-bool ImageLoader::TakeSharpAhead(std::string_view name, bool levels, DecodedImage& out) {
+void ImageLoader::HandRows(std::unique_lock<std::mutex>& lock, AheadRows& stream, DecodedImage::Rows& into) {
+    const bool begin = stream.levels > 0 && !stream.handedBegin;
+    stream.handedBegin = stream.handedBegin || begin;
+    std::deque<AheadRows::Chunk> chunks;
+    chunks.swap(stream.chunks);
+    stream.bytes = 0;
+    const int width = stream.width;
+    const int height = stream.height;
+    const int levels = stream.levels;
+    lock.unlock();
+    drained_.notify_all();
+    if (begin) into.Begin(width, height, levels);
+    for (const AheadRows::Chunk& chunk : chunks) {
+        const uint8_t* at = chunk.bytes.data();
+        for (const AheadRows::Row& row : chunk.rows) {
+            into.Row(row.level, row.y, at);
+            at += static_cast<size_t>(std::max(1, width >> row.level)) * 4;
+        }
+    }
+    chunks.clear();
+    lock.lock();
+}
+
+bool ImageLoader::DrainSharpAhead(std::string_view name, DecodedImage::Rows& into) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto it = ahead_.find(name);
+    if (it == ahead_.end() || !it->second.stream || (it->second.done && !it->second.streamed)) return false;
+    const std::shared_ptr<AheadRows> stream = it->second.stream;  // kept while the lock is let go
+    if (stream->levels == 0) return false;
+    HandRows(lock, *stream, into);
+    return true;
+}
+
+bool ImageLoader::TakeSharpAhead(std::string_view name, bool levels, DecodedImage& out, DecodedImage::Rows* into) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
         auto it = ahead_.find(name);
@@ -236,11 +350,48 @@ bool ImageLoader::TakeSharpAhead(std::string_view name, bool levels, DecodedImag
             if (it != ahead_.end()) ahead_.erase(it);  // not begun: decoded by the caller
             return false;
         }
-        finished_.wait(lock, [&] { return it->second.done; });
+        const std::shared_ptr<AheadRows> stream = it->second.stream;  // set when a worker began it
+        if (into && stream->levels > 0 && (stream->levels > 1) != levels) {
+            // Its texture has the other levels: the caller decodes the picture again.
+            stream->dropped = true;
+            ahead_.erase(it);
+            lock.unlock();
+            drained_.notify_all();
+            return false;
+        }
+        // The rows as they come, while the worker decodes the rest; every row is in before it is done.
+        DecodedImage::Gather gather(out);
+        DecodedImage::Rows& to = into ? *into : gather;
+        const auto waiting = [&] { return !stream->chunks.empty() || (stream->levels > 0 && !stream->handedBegin); };
+        for (;;) {
+            if (waiting()) {
+                HandRows(lock, *stream, to);
+            } else if (it->second.done) {
+                break;
+            } else {
+                finished_.wait(lock, [&] {
+                    auto now = ahead_.find(name);
+                    return now == ahead_.end() || now->second.stream != stream || now->second.done || waiting();
+                });
+            }
+            it = ahead_.find(name);  // dropped meanwhile (the loader stopping)
+            if (it == ahead_.end() || it->second.stream != stream) return false;
+        }
         const bool ok = it->second.ok;
-        out = std::move(it->second.image);
+        const bool streamed = it->second.streamed;
+        if (streamed) {
+            DecodedImage facts = std::move(it->second.image);
+            if (!into) facts.levels = std::move(out.levels);
+            out = std::move(facts);
+        } else {
+            out = std::move(it->second.image);
+        }
         ahead_.erase(it);
         if (!ok) return false;
+        if (streamed && into) {
+            if ((stream->levels > 1) != levels) return false;
+            return true;
+        }
     }
     // Levels come from level 0 alone: added or dropped, the picture is the one the file gives.
     const bool had = out.levels.size() > 1 || (out.width <= 1 && out.height <= 1);
@@ -249,10 +400,22 @@ bool ImageLoader::TakeSharpAhead(std::string_view name, bool levels, DecodedImag
     return true;
 }
 
-void ImageLoader::DropSharpAhead(std::string_view name) {
+bool ImageLoader::IsStreamingAhead(std::string_view name) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    // One being decoded is dropped as it finishes (it is no longer found).
-    if (auto it = ahead_.find(name); it != ahead_.end()) ahead_.erase(it);
+    auto it = ahead_.find(name);
+    return it != ahead_.end() && it->second.stream && it->second.stream->levels > 0;
+}
+
+void ImageLoader::DropSharpAhead(std::string_view name) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // One being decoded is dropped as it finishes (it is no longer found).
+        if (auto it = ahead_.find(name); it != ahead_.end()) {
+            if (it->second.stream) it->second.stream->dropped = true;
+            ahead_.erase(it);
+        }
+    }
+    drained_.notify_all();
 }
 
 void ImageLoader::Discard(std::string_view name) {

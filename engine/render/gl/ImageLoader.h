@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -56,11 +57,28 @@ public:
     bool Take(std::string_view name, DecodedImage& out, std::string& error, bool* sharp = nullptr);
     /// Starts decoding the 2x picture of a sprite whose texture is uploaded already (it is
     /// drawn larger and larger, and will soon need it), with its levels if asked; once per name
-    /// until taken or dropped.
+    /// until taken or dropped. A picture that streams is handed on as rows (DrainSharpAhead,
+    /// TakeSharpAhead), at most kAheadBytes of them waiting at a time (the worker waits for
+    /// them to be taken): it is never held whole beside the texture it goes into.
     void DecodeSharpAhead(std::string_view name, bool levels);
+    static constexpr size_t kAheadBytes = 2 * 1024 * 1024;
+    /// Rows are handed over in chunks of about this size (the last of a picture smaller).
+    static constexpr size_t kChunkBytes = 256 * 1024;
+    /// Hands the rows of the 2x picture DecodeSharpAhead started that are decoded so far to
+    /// `into` (Begin first, once); false when it is not streaming (not begun, decoded whole,
+    /// failed or dropped).
+    bool DrainSharpAhead(std::string_view name, DecodedImage::Rows& into);
     /// The 2x picture DecodeSharpAhead started, waiting for it if it is being decoded, with
     /// its levels or without as asked; false when none was started (or it failed).
-    bool TakeSharpAhead(std::string_view name, bool levels, DecodedImage& out);
+    /// With `into`, the rows of a picture that streamed and were not drained yet go to it (the
+    /// rest went by DrainSharpAhead) and `out` gets only what was found of the picture (its
+    /// size, opaque, white, coverage and plain rows; no levels); false too when it streamed
+    /// with levels and was taken without, or the other way round. A picture decoded whole
+    /// comes in `out`. Without `into`, streamed rows are gathered into `out`.
+    bool TakeSharpAhead(std::string_view name, bool levels, DecodedImage& out, DecodedImage::Rows* into = nullptr);
+    /// Whether the 2x picture DecodeSharpAhead started is handing on its rows (its worker has
+    /// read its size and it was not given up).
+    bool IsStreamingAhead(std::string_view name) const;
     /// Drops a sprite's 2x picture decoded ahead and not taken (its texture went).
     void DropSharpAhead(std::string_view name);
     /// Drops a sprite's decoded picture (it was uploaded already, from an earlier decode).
@@ -77,6 +95,29 @@ public:
     static ImageLoader* Listening() { return listening_; }
 
 private:
+    /// The rows of a 2x picture decoded ahead that streams, waiting to be handed on (under mutex_).
+    struct AheadRows {
+        struct Row {
+            int level = 0;
+            int y = 0;
+        };
+        /// Rows in the order they came, their bytes one after another in a chunk large enough
+        /// to be given back to the system when freed (not kept in a worker's heap).
+        struct Chunk {
+            std::vector<Row> rows;
+            std::vector<uint8_t> bytes;
+        };
+        int width = 0;
+        int height = 0;
+        int levels = 0;  // 0 until its size is known
+        bool handedBegin = false;
+        bool dropped = false;  // nobody will take them: the worker stops waiting
+        std::deque<Chunk> chunks;  // full ones, waiting
+        size_t bytes = 0;
+    };
+    class AheadSink;
+    /// Hands the rows waiting in `stream` to `into`, letting go of the lock meanwhile.
+    void HandRows(std::unique_lock<std::mutex>& lock, AheadRows& stream, DecodedImage::Rows& into);
     struct Job {
         bool started = false;
         bool done = false;
@@ -87,12 +128,15 @@ private:
         DecodedImage image;
         std::string error;
         std::string path;  // the file decoded (the art set may change before it is taken)
+        std::shared_ptr<AheadRows> stream;  // a 2x picture decoded ahead: its rows
+        bool streamed = false;  // its rows went by `stream`; `image` has no levels
     };
     void Work();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable finished_;
+    std::condition_variable finished_;  // a job is done, or streamed rows came
+    std::condition_variable drained_;   // streamed rows were handed on
     struct Queued {
         std::string name;
         bool ahead = false;  // a job of ahead_

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/gl/DecodedImage.h"
+#include "engine/render/gl/TextureStream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,85 +52,13 @@ bool Texture::Upload(const DecodedImage& image, Texture& out) {
 
 bool Texture::Upload(DecodedImage&& image, Texture& out, bool compact) { return Upload(image, out, true, compact); }
 
-namespace {
-
-/// Writes streamed rows into a texture whose levels were made empty, a band at a time.
-class TextureRows : public DecodedImage::Rows {
-public:
-    static constexpr int kBand = 32;
-    explicit TextureRows(unsigned id) : id_(id) {}
-    void Begin(int width, int height, int levels) override {
-        glBindTexture(GL_TEXTURE_2D, id_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-        int w = width;
-        int h = height;
-        bands_.resize(static_cast<size_t>(levels));
-        for (int level = 0; level < levels; ++level) {
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            Band& b = bands_[static_cast<size_t>(level)];
-            b.width = w;
-            b.data.resize(static_cast<size_t>(w) * 4 * static_cast<size_t>(std::min(h, kBand)));
-            w = w > 1 ? w / 2 : 1;
-            h = h > 1 ? h / 2 : 1;
-        }
-    }
-    void Row(int level, int y, const uint8_t* rgba) override {
-        Band& b = bands_[static_cast<size_t>(level)];
-        const size_t row = static_cast<size_t>(b.width) * 4;
-        if (b.top < 0) {
-            // Rows come from the top down: this band ends kBand rows lower, or at the bottom.
-            b.top = y;
-            b.bottom = std::max(0, y - kBand + 1);
-        }
-        std::memcpy(&b.data[row * static_cast<size_t>(y - b.bottom)], rgba, row);
-        if (y != b.bottom) return;
-        glBindTexture(GL_TEXTURE_2D, id_);
-        glTexSubImage2D(GL_TEXTURE_2D, level, 0, b.bottom, b.width, b.top - b.bottom + 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                        b.data.data());
-        b.top = -1;
-    }
-
-private:
-    struct Band {
-        int width = 0;
-        int top = -1;
-        int bottom = 0;
-        std::vector<uint8_t> data;
-    };
-    unsigned id_;
-    std::vector<Band> bands_;
-};
-
-}  // namespace
 
 bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, std::string& error, bool compact) {
     GLuint id = out.id;
     if (!id) glGenTextures(1, &id);
-    TextureRows rows(id);
-    bool opaque = false;
-    bool white = false;
-    AlphaCoverage coverage;
-    std::shared_ptr<const PlainRows> plain;
-    int width = 0;
-    int height = 0;
-    struct Sized : DecodedImage::Rows {
-        TextureRows& to;
-        int& w;
-        int& h;
-        int levels = 0;
-        Sized(TextureRows& t, int& ww, int& hh) : to(t), w(ww), h(hh) {}
-        void Begin(int width, int height, int n) override {
-            w = width;
-            h = height;
-            levels = n;
-            to.Begin(width, height, n);
-        }
-        void Row(int level, int y, const uint8_t* rgba) override { to.Row(level, y, rgba); }
-    } sized(rows, width, height);
-    const size_t before = out.Bytes();
-    if (!DecodedImage::StreamFile(path, mipmaps, sized, opaque, coverage, error, &plain, &white)) {
+    TextureStream rows(id);
+    DecodedImage facts;
+    if (!DecodedImage::StreamFile(path, mipmaps, rows, facts.opaque, facts.coverage, error, &facts.plain, &facts.white)) {
         if (!error.empty()) {
             if (!out.id) glDeleteTextures(1, &id);
             return false;
@@ -144,22 +73,28 @@ bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, st
         if (!Upload(std::move(image), out, compact)) return (error = "cannot upload " + path, false);
         return true;
     }
-    Remove(before);
+    Adopt(rows, std::move(facts), out, compact);
+    return true;
+}
+
+void Texture::Adopt(const TextureStream& filled, DecodedImage&& facts, Texture& out, bool compact) {
+    if (out.id == filled.Id()) Remove(out.Bytes());  // filled under its own name: its old storage went
+    glBindTexture(GL_TEXTURE_2D, filled.Id());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    out.id = id;
-    out.width = width;
-    out.height = height;
-    out.mipmapped = sized.levels > 1;
-    out.opaque = opaque;
-    out.white = white;
-    out.coverage = coverage;
-    out.plain = std::move(plain);
+    out.id = filled.Id();
+    out.width = filled.Width();
+    out.height = filled.Height();
+    out.mipmapped = filled.Levels() > 1;
+    out.opaque = facts.opaque;
+    out.white = facts.white;
+    out.coverage = facts.coverage;
+    out.plain = std::move(facts.plain);
     out.atlas = false;
+    ++out.version;
     if (compact && out.plain && !out.mipmapped && out.plain->Compact()) KeepAtlas(out);
     Add(out.Bytes());
-    return true;
 }
 
 void Texture::KeepAtlas(Texture& t) {

@@ -11,6 +11,7 @@ struct SDL_Surface;
 namespace engine {
 
 struct DecodedImage;
+class TextureStream;
 
 /// A GL texture: its name and size in pixels. Row 0 is the bottom of the picture, as in
 /// render targets, so texture coordinates run up from the bottom-left everywhere.
@@ -67,6 +68,11 @@ struct Texture {
     /// With `compact`, as Upload: a streamed picture's details are then copied into its atlas
     /// on the GPU and the whole picture's storage goes.
     static bool UploadFile(const std::string& path, bool mipmaps, Texture& out, std::string& error, bool compact = false);
+    /// Makes `out` the texture a TextureStream filled, every row of it come, with what the
+    /// decode found of the picture (`facts`: opaque, white, coverage, plain rows; its levels
+    /// are not read). When `out` held another texture, that one is the caller's to delete.
+    /// With `compact`, as UploadFile.
+    static void Adopt(const TextureStream& filled, DecodedImage&& facts, Texture& out, bool compact);
     /// Drops the texture's texels (it becomes a clear 1x1 picture under the same name), so
     /// that its storage is free before a new picture for it is decoded.
     static void Shrink(Texture& t);

@@ -57,6 +57,9 @@ void TextureCache::Release() {
     }
     sprites_.clear();
     growing_.clear();
+    while (!fills_.empty()) DropFill(fills_.begin()->first);
+    for (Texture& t : retired_) Texture::Destroy(t);
+    retired_.clear();
     Texture::Destroy(white_);
     Texture::Destroy(transparent_);
     Texture::Destroy(missing_);
@@ -104,6 +107,7 @@ bool TextureCache::DropUnnamed() {
         growing_.erase(std::remove_if(growing_.begin(), growing_.end(), [id](const Growing& g) { return g.id == id; }),
                        growing_.end());
         loader->DropSharpAhead(it->first);
+        DropFill(it->first);
         if (id != missing_.id) Texture::Destroy(it->second.texture);
         it = sprites_.erase(it);
         any = true;
@@ -190,7 +194,17 @@ void TextureCache::NoteLarger(const Texture& texture, float pixelsPerTexel) {
     g->now = std::max(g->now, pixelsPerTexel);
 }
 
+void TextureCache::DropFill(std::string_view name) {
+    auto it = fills_.find(name);
+    if (it == fills_.end()) return;
+    const GLuint id = it->second.Id();
+    glDeleteTextures(1, &id);
+    fills_.erase(it);
+}
+
 void TextureCache::BeginFrame() {
+    for (Texture& t : retired_) Texture::Destroy(t);
+    retired_.clear();
     ImageLoader* loader = ImageLoader::Listening();
     if (!loader) return;
     for (Growing& g : growing_) {
@@ -212,13 +226,20 @@ void TextureCache::BeginFrame() {
             if (slot.texture.id != g.id) continue;
             if (g.asked) {
                 loader->DropSharpAhead(name);
+                DropFill(name);
             } else {
                 loader->DecodeSharpAhead(name, slot.texture.mipmapped);
+                if (!fills_.count(name)) {
+                    GLuint id = 0;
+                    glGenTextures(1, &id);
+                    fills_.emplace(name, TextureStream(id));
+                }
             }
             break;
         }
         g.asked = !g.asked;
     }
+    for (auto& [name, fill] : fills_) loader->DrainSharpAhead(name, fill);
 }
 
 const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redecode(texture, false, true); }
@@ -250,13 +271,30 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
             return t;
         }
         ImageLoader* loader = ImageLoader::Listening();
-        if (sharpen && loader && loader->TakeSharpAhead(name, levels, image)) {
-            Texture::Shrink(t);
-            if (!Texture::Upload(std::move(image), t, !slot.whole)) {
-                Log::Error("render: sprite \"" + name + "\": cannot upload its 2x picture");
+        auto fill = fills_.find(name);
+        TextureStream* into = fill != fills_.end() ? &fill->second : nullptr;
+        if (sharpen && loader && loader->TakeSharpAhead(name, levels, image, into)) {
+            if (image.levels.empty() && into && into->Begun()) {
+                // It went into a texture of its own while the 1x one drew. That one goes once
+                // this frame is drawn: a batch waiting to be drawn may hold its name.
+                const unsigned old = t.id;
+                retired_.push_back(t);
+                Texture::Adopt(*into, std::move(image), t, !slot.whole);
+                fills_.erase(fill);
+                growing_.erase(std::remove_if(growing_.begin(), growing_.end(), [old](const Growing& g) { return g.id == old; }),
+                               growing_.end());
+                return t;
             }
-            return t;
+            DropFill(name);
+            if (!image.levels.empty()) {
+                Texture::Shrink(t);
+                if (!Texture::Upload(std::move(image), t, !slot.whole)) {
+                    Log::Error("render: sprite \"" + name + "\": cannot upload its 2x picture");
+                }
+                return t;
+            }
         }
+        if (sharpen) DropFill(name);
         // The texels it has go first, so that they and the new picture are never held together.
         // The texture keeps its name: a batch waiting to be drawn may hold it.
         Texture::Shrink(t);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/gl/Texture.h"
+#include "engine/render/gl/TextureStream.h"
 
 namespace engine {
 
@@ -42,7 +43,8 @@ public:
     /// enough for Sharpen: once it is seen growing, its 2x picture is decoded ahead on the image
     /// loader's threads, so that the frame that swaps it in does not decode it (a zoom).
     void NoteLarger(const Texture& texture, float pixelsPerTexel);
-    /// Once a frame, before drawing: weighs how the noted textures grew over the last frame.
+    /// Once a frame, before drawing: weighs how the noted textures grew over the last frame,
+    /// and takes the rows of the 2x pictures decoded ahead that have come since.
     void BeginFrame();
     /// View pixels a 1x texel above which the 2x picture is drawn (RenderDevice::ForScale).
     static constexpr float kSharpenPixelsPerTexel = 1.41f;
@@ -101,6 +103,13 @@ private:
         bool asked = false;  // its 2x picture is being decoded ahead
     };
     std::vector<Growing> growing_;
+    /// The textures the 2x pictures decoded ahead go into as their rows come, a frame at a
+    /// time (see ImageLoader::DrainSharpAhead), while the 1x textures still draw.
+    std::map<std::string, TextureStream, std::less<>> fills_;
+    /// Textures replaced this frame by one of another name (a batch waiting to be drawn may
+    /// hold theirs): deleted at the next frame's start.
+    std::vector<Texture> retired_;
+    void DropFill(std::string_view name);
     uint64_t epoch_ = 0;
     Texture white_;
     Texture transparent_;

@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/sdl/GlWindow.h"
@@ -180,6 +182,52 @@ TEST_F(RenderSceneTextures, APicturesLevelsFromItsTexelsAreTheFilesLevels) {
         EXPECT_EQ(back.height, file.height);
         EXPECT_TRUE(back.levels == file.levels);
     }
+}
+
+TEST_F(RenderSceneTextures, APictureZoomingInSwapsInItsTwoXPictureFilledAheadAsTheFileGivesIt) {
+    if (!OpenWindowRun()) GTEST_SKIP() << "no OpenGL ES 3.0 window: " << why_;
+    const char* name = "UI/Transition/Default/transitionFigure";  // 600x600, 1200x1200 at 2x
+    float scale = 1.13f;
+    ASSERT_TRUE(Load(CameraAndPicture(name, std::to_string(scale))));
+    DRAW_OR_SKIP();
+    engine::Object* picture = World().FindObject("Picture");
+    ASSERT_TRUE(picture);
+    const engine::Sprite* sprite = picture->FindComponent<engine::Sprite>();
+    ASSERT_TRUE(sprite && sprite->DrawnTexture());
+    ASSERT_EQ(sprite->DrawnTexture()->width, 600);
+    const unsigned oneX = sprite->DrawnTexture()->id;
+    const size_t before = engine::Texture::BytesInUse();
+    engine::ImageLoader* loader = engine::ImageLoader::Listening();
+    ASSERT_NE(loader, nullptr);
+    auto grow = [&] {
+        scale *= 1.03f;
+        picture->SetLocalScale({scale, scale, 1.0f});
+        return Draw();
+    };
+    // Growing 3 % a frame past 1.12 view pixels a texel: a zoom, its 2x picture decoded ahead.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(grow());
+    for (int tries = 0; tries < 5000 && !loader->IsStreamingAhead(name); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(loader->IsStreamingAhead(name)) << "its 2x picture was not decoded ahead";
+    // Past 1.41 view pixels a 1x texel it is drawn from the 2x picture; at 1.6, 0.8 a 2x texel,
+    // so that picture needs no levels.
+    while (scale * 1.03f < 1.41f) ASSERT_TRUE(grow());
+    scale = 1.6f / 1.03f;
+    ASSERT_TRUE(grow());
+    const engine::Texture* twoX = sprite->DrawnTexture();
+    ASSERT_TRUE(twoX);
+    EXPECT_EQ(twoX->width, 1200);
+    EXPECT_NE(twoX->id, oneX) << "not the texture its rows went into";
+    ASSERT_TRUE(grow());
+    EXPECT_EQ(engine::Texture::BytesInUse() - before, 1200u * 1200u * 4u - 600u * 600u * 4u) << "the 1x texture is still held";
+    engine::DecodedImage file;
+    std::string error;
+    ASSERT_TRUE(engine::DecodedImage::FromFile(engine::SpriteCatalog::PngPath(name), false, file, error)) << error;
+    engine::DecodedImage back;
+    ASSERT_TRUE(engine::TextureCache::ReadBack(*twoX, back));
+    EXPECT_TRUE(back.levels[0] == file.levels[0]) << "its texels are not the file's";
+    EXPECT_EQ(twoX->opaque, file.opaque);
 }
 
 }  // namespace
