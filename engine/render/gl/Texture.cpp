@@ -38,6 +38,7 @@ size_t Texture::Bytes() const {
 }
 
 void Texture::Track(const Texture& made) { Add(made.Bytes()); }
+void Texture::Untrack(const Texture& gone) { Remove(gone.Bytes()); }
 size_t Texture::BytesInUse() { return inUse; }
 size_t Texture::PeakBytes() { return peak; }
 

@@ -50,6 +50,8 @@ struct Texture {
     size_t Bytes() const;
     /// Counts a texture made outside Upload (render targets, built-in ones) in the totals.
     static void Track(const Texture& made);
+    /// Stops counting one that Track counted (its storage went, or another now counts it).
+    static void Untrack(const Texture& gone);
     /// GPU memory of every texture alive now, and the most there ever was, in bytes.
     static size_t BytesInUse();
     static size_t PeakBytes();

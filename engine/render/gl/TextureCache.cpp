@@ -194,10 +194,26 @@ void TextureCache::NoteLarger(const Texture& texture, float pixelsPerTexel) {
     g->now = std::max(g->now, pixelsPerTexel);
 }
 
+Texture TextureCache::Fill::Made() const {
+    Texture t;
+    t.id = stream.Id();
+    t.width = stream.Width();
+    t.height = stream.Height();
+    t.mipmapped = stream.Levels() > 1;
+    return t;
+}
+
+void TextureCache::Count(Fill& fill) {
+    if (fill.counted || !fill.stream.Begun()) return;
+    Texture::Track(fill.Made());
+    fill.counted = true;
+}
+
 void TextureCache::DropFill(std::string_view name) {
     auto it = fills_.find(name);
     if (it == fills_.end()) return;
-    const GLuint id = it->second.Id();
+    if (it->second.counted) Texture::Untrack(it->second.Made());
+    const GLuint id = it->second.stream.Id();
     glDeleteTextures(1, &id);
     fills_.erase(it);
 }
@@ -232,14 +248,17 @@ void TextureCache::BeginFrame() {
                 if (!fills_.count(name)) {
                     GLuint id = 0;
                     glGenTextures(1, &id);
-                    fills_.emplace(name, TextureStream(id));
+                    fills_.emplace(name, Fill{TextureStream(id)});
                 }
             }
             break;
         }
         g.asked = !g.asked;
     }
-    for (auto& [name, fill] : fills_) loader->DrainSharpAhead(name, fill);
+    for (auto& [name, fill] : fills_) {
+        loader->DrainSharpAhead(name, fill.stream);
+        Count(fill);
+    }
 }
 
 const Texture& TextureCache::AddMipLevels(const Texture& texture) { return Redecode(texture, false, true); }
@@ -272,13 +291,14 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
         }
         ImageLoader* loader = ImageLoader::Listening();
         auto fill = fills_.find(name);
-        TextureStream* into = fill != fills_.end() ? &fill->second : nullptr;
+        TextureStream* into = fill != fills_.end() ? &fill->second.stream : nullptr;
         if (sharpen && loader && loader->TakeSharpAhead(name, levels, image, into)) {
             if (image.levels.empty() && into && into->Begun()) {
                 // It went into a texture of its own while the 1x one drew. That one goes once
                 // this frame is drawn: a batch waiting to be drawn may hold its name.
                 const unsigned old = t.id;
                 retired_.push_back(t);
+                if (fill->second.counted) Texture::Untrack(fill->second.Made());  // counted again as the sprite's
                 Texture::Adopt(*into, std::move(image), t, !slot.whole);
                 fills_.erase(fill);
                 growing_.erase(std::remove_if(growing_.begin(), growing_.end(), [old](const Growing& g) { return g.id == old; }),

@@ -105,7 +105,15 @@ private:
     std::vector<Growing> growing_;
     /// The textures the 2x pictures decoded ahead go into as their rows come, a frame at a
     /// time (see ImageLoader::DrainSharpAhead), while the 1x textures still draw.
-    std::map<std::string, TextureStream, std::less<>> fills_;
+    struct Fill {
+        TextureStream stream;
+        bool counted = false;  // in Texture's totals since its storage was made
+        /// What it holds, as a Texture (for the totals).
+        Texture Made() const;
+    };
+    std::map<std::string, Fill, std::less<>> fills_;
+    /// Counts a fill's storage once it is made.
+    static void Count(Fill& fill);
     /// Textures replaced this frame by one of another name (a batch waiting to be drawn may
     /// hold theirs): deleted at the next frame's start.
     std::vector<Texture> retired_;

@@ -210,6 +210,9 @@ TEST_F(RenderSceneTextures, APictureZoomingInSwapsInItsTwoXPictureFilledAheadAsT
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(loader->IsStreamingAhead(name)) << "its 2x picture was not decoded ahead";
+    ASSERT_TRUE(grow());
+    // The texture its rows go into is counted from when it is made (1200x1200 with no levels).
+    EXPECT_EQ(engine::Texture::BytesInUse() - before, 1200u * 1200u * 4u) << "the texture filled ahead is not counted";
     // Past 1.41 view pixels a 1x texel it is drawn from the 2x picture; at 1.6, 0.8 a 2x texel,
     // so that picture needs no levels.
     while (scale * 1.03f < 1.41f) ASSERT_TRUE(grow());
