@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/render/SpriteCatalog.h"
 
@@ -309,27 +310,35 @@ void ImageLoader::DecodeSharpAhead(std::string_view name, bool levels) {
     wake_.notify_one();
 }
 
-void ImageLoader::HandRows(std::unique_lock<std::mutex>& lock, AheadRows& stream, DecodedImage::Rows& into) {
-    const bool begin = stream.levels > 0 && !stream.handedBegin;
-    stream.handedBegin = stream.handedBegin || begin;
-    std::deque<AheadRows::Chunk> chunks;
-    chunks.swap(stream.chunks);
-    stream.bytes = 0;
-    const int width = stream.width;
-    const int height = stream.height;
-    const int levels = stream.levels;
-    lock.unlock();
-    drained_.notify_all();
-    if (begin) into.Begin(width, height, levels);
-    for (const AheadRows::Chunk& chunk : chunks) {
+void ImageLoader::HandRows(std::unique_lock<std::mutex>& lock, AheadRows& stream, DecodedImage::Rows& into, bool waitingOnly) {
+    if (stream.levels > 0 && !stream.handedBegin) {
+        stream.handedBegin = true;
+        const int width = stream.width;
+        const int height = stream.height;
+        const int levels = stream.levels;
+        lock.unlock();
+        into.Begin(width, height, levels);
+        lock.lock();
+    }
+    // A chunk at a time, each counted as waiting until it is handed on: the worker never has
+    // more than kAheadBytes of rows ahead of the one taking them. Those that come meanwhile are
+    // handed on too, unless only what waited was asked for.
+    for (size_t left = waitingOnly ? stream.chunks.size() : SIZE_MAX; left > 0 && !stream.chunks.empty(); --left) {
+        AheadRows::Chunk chunk = std::move(stream.chunks.front());
+        stream.chunks.pop_front();
+        const int width = stream.width;
+        lock.unlock();
         const uint8_t* at = chunk.bytes.data();
         for (const AheadRows::Row& row : chunk.rows) {
             into.Row(row.level, row.y, at);
             at += static_cast<size_t>(std::max(1, width >> row.level)) * 4;
         }
+        const size_t bytes = chunk.bytes.size();
+        chunk = AheadRows::Chunk{};  // its storage goes before the worker may fill another
+        lock.lock();
+        stream.bytes -= std::min(stream.bytes, bytes);
+        drained_.notify_all();
     }
-    chunks.clear();
-    lock.lock();
 }
 
 bool ImageLoader::DrainSharpAhead(std::string_view name, DecodedImage::Rows& into) {
@@ -338,7 +347,7 @@ bool ImageLoader::DrainSharpAhead(std::string_view name, DecodedImage::Rows& int
     if (it == ahead_.end() || !it->second.stream || (it->second.done && !it->second.streamed)) return false;
     const std::shared_ptr<AheadRows> stream = it->second.stream;  // kept while the lock is let go
     if (stream->levels == 0) return false;
-    HandRows(lock, *stream, into);
+    HandRows(lock, *stream, into, true);
     return true;
 }
 
@@ -365,7 +374,7 @@ bool ImageLoader::TakeSharpAhead(std::string_view name, bool levels, DecodedImag
         const auto waiting = [&] { return !stream->chunks.empty() || (stream->levels > 0 && !stream->handedBegin); };
         for (;;) {
             if (waiting()) {
-                HandRows(lock, *stream, to);
+                HandRows(lock, *stream, to, false);
             } else if (it->second.done) {
                 break;
             } else {

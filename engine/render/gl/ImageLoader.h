@@ -116,8 +116,9 @@ private:
         size_t bytes = 0;
     };
     class AheadSink;
-    /// Hands the rows waiting in `stream` to `into`, letting go of the lock meanwhile.
-    void HandRows(std::unique_lock<std::mutex>& lock, AheadRows& stream, DecodedImage::Rows& into);
+    /// Hands the rows waiting in `stream` to `into`, letting go of the lock meanwhile; with
+    /// `waitingOnly`, not those that come while it does.
+    void HandRows(std::unique_lock<std::mutex>& lock, AheadRows& stream, DecodedImage::Rows& into, bool waitingOnly);
     struct Job {
         bool started = false;
         bool done = false;
