@@ -69,7 +69,7 @@ std::string SpriteCatalog::PngPath(std::string_view name) {
 }
 
 std::string SpriteCatalog::TexturePath(std::string_view name) {
-    if (density_ == 1) {
+    if (Density() == 1) {
         std::string path = SceneLoader::GeneratedPath("art-1x/" + std::string(name) + ".png");
         if (FILE* f = std::fopen(path.c_str(), "rb")) {
             std::fclose(f);

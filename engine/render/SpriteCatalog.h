@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,10 @@ public:
     static std::string TexturePath(std::string_view name);
     /// The art set drawn, 1 or 2 (2 until the renderer chooses at start-up: see
     /// DensityForView).
-    static void SetDensity(int density) { density_ = density == 1 ? 1 : 2; }
-    static int Density() { return density_; }
+    /// Read by the image loader's threads too: a picture they decoded for the other set is
+    /// decoded again when taken (ImageLoader::Take compares paths).
+    static void SetDensity(int density) { density_.store(density == 1 ? 1 : 2, std::memory_order_relaxed); }
+    static int Density() { return density_.load(std::memory_order_relaxed); }
     /// The set a game view of this height in pixels calls for: 1x up to 1.5 times the 960
     /// of the reference 540x960 (1440 pixels), 2x above.
     static int DensityForView(int viewHeight) { return viewHeight > 1440 ? 2 : 1; }
@@ -48,7 +51,7 @@ public:
 
 private:
     static inline CheckedHook hook_ = nullptr;
-    static inline int density_ = 2;
+    static inline std::atomic<int> density_{2};
 };
 
 }  // namespace engine
