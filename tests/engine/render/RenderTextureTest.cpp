@@ -141,12 +141,14 @@ TEST_F(RenderSceneTextures, APictureDrawnLargerTakesTheTwoXPictureWithLevelsOnly
     for (const Case& c : {Case{{"1", "2"}, false}, Case{{"0.25", "2"}, true}}) {
         SCOPED_TRACE(c.scales.front());
         Restart(config);
+        // What a test before this one in the same process left counted is not this run's.
+        const size_t before = engine::Texture::BytesInUse();
         for (const std::string& scale : c.scales) {
             ASSERT_TRUE(Load(scene(scale)));
             Frames(3);
             DRAW_OR_SKIP();
         }
-        const size_t held = engine::Texture::BytesInUse();
+        const size_t held = engine::Texture::BytesInUse() - before;
         EXPECT_GE(held, twoX);
         if (c.levels) {
             EXPECT_GT(held, twoX + twoX / 4) << "a picture drawn smaller before lost its levels";
