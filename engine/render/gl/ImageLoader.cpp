@@ -77,7 +77,6 @@ private:
     int height_ = 0;
 };
 
-
 void ImageLoader::Start(int threads) {
     Stop();
     IMG_Init(IMG_INIT_PNG);  // once, here: its lazy start is not thread-safe
@@ -209,8 +208,8 @@ void ImageLoader::Work() {
                 DecodedImage& image = result.image;
                 result.streamed = DecodedImage::StreamFile(path, levels, sink, image.opaque, image.coverage, result.error,
                                                            &image.plain, &image.white);
-                if (result.streamed) sink.Send();
                 if (result.streamed) {
+                    sink.Send();  // the last rows
                     result.ok = true;
                     image.width = sink.Width();
                     image.height = sink.Height();
