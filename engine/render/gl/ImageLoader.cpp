@@ -42,7 +42,7 @@ public:
         const size_t bytes = static_cast<size_t>(widths_[static_cast<size_t>(level)]) * 4;
         if (!chunk_.bytes.empty() && chunk_.bytes.size() + bytes > chunk_.bytes.capacity()) Send();
         if (chunk_.bytes.capacity() == 0) chunk_.bytes.reserve(std::max(kChunkBytes, bytes));
-        chunk_.rows.push_back({level, y});
+        chunk_.rows.push_back({level, y, bytes});
         chunk_.bytes.insert(chunk_.bytes.end(), rgba, rgba + bytes);
     }
     /// Hands on the rows gathered since the last time (once the picture is read, the last of them).
@@ -325,12 +325,11 @@ void ImageLoader::HandRows(std::unique_lock<std::mutex>& lock, AheadRows& stream
     for (size_t left = waitingOnly ? stream.chunks.size() : SIZE_MAX; left > 0 && !stream.chunks.empty(); --left) {
         AheadRows::Chunk chunk = std::move(stream.chunks.front());
         stream.chunks.pop_front();
-        const int width = stream.width;
         lock.unlock();
         const uint8_t* at = chunk.bytes.data();
         for (const AheadRows::Row& row : chunk.rows) {
             into.Row(row.level, row.y, at);
-            at += static_cast<size_t>(std::max(1, width >> row.level)) * 4;
+            at += row.bytes;
         }
         const size_t bytes = chunk.bytes.size();
         chunk = AheadRows::Chunk{};  // its storage goes before the worker may fill another
@@ -396,10 +395,7 @@ bool ImageLoader::TakeSharpAhead(std::string_view name, bool levels, DecodedImag
         }
         ahead_.erase(it);
         if (!ok) return false;
-        if (streamed && into) {
-            if ((stream->levels > 1) != levels) return false;
-            return true;
-        }
+        if (streamed && into) return (stream->levels > 1) == levels;
     }
     // Levels come from level 0 alone: added or dropped, the picture is the one the file gives.
     const bool had = out.levels.size() > 1 || (out.width <= 1 && out.height <= 1);

@@ -100,6 +100,7 @@ private:
         struct Row {
             int level = 0;
             int y = 0;
+            size_t bytes = 0;  // its width at its level, times 4
         };
         /// Rows in the order they came, their bytes one after another in a chunk large enough
         /// to be given back to the system when freed (not kept in a worker's heap).

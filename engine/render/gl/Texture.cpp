@@ -53,7 +53,6 @@ bool Texture::Upload(const DecodedImage& image, Texture& out) {
 
 bool Texture::Upload(DecodedImage&& image, Texture& out, bool compact) { return Upload(image, out, true, compact); }
 
-
 bool Texture::UploadFile(const std::string& path, bool mipmaps, Texture& out, std::string& error, bool compact) {
     GLuint id = out.id;
     if (!id) glGenTextures(1, &id);

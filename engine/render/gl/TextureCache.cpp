@@ -104,8 +104,7 @@ bool TextureCache::DropUnnamed() {
             continue;
         }
         const unsigned id = it->second.texture.id;
-        growing_.erase(std::remove_if(growing_.begin(), growing_.end(), [id](const Growing& g) { return g.id == id; }),
-                       growing_.end());
+        ForgetGrowing(id);
         loader->DropSharpAhead(it->first);
         DropFill(it->first);
         if (id != missing_.id) Texture::Destroy(it->second.texture);
@@ -209,6 +208,11 @@ void TextureCache::Count(Fill& fill) {
     fill.counted = true;
 }
 
+void TextureCache::ForgetGrowing(unsigned id) {
+    growing_.erase(std::remove_if(growing_.begin(), growing_.end(), [id](const Growing& g) { return g.id == id; }),
+                   growing_.end());
+}
+
 void TextureCache::DropFill(std::string_view name) {
     auto it = fills_.find(name);
     if (it == fills_.end()) return;
@@ -296,17 +300,15 @@ const Texture& TextureCache::Redecode(const Texture& texture, bool sharpen, bool
             if (image.levels.empty() && into && into->Begun()) {
                 // It went into a texture of its own while the 1x one drew. That one goes once
                 // this frame is drawn: a batch waiting to be drawn may hold its name.
-                const unsigned old = t.id;
+                ForgetGrowing(t.id);
                 retired_.push_back(t);
                 if (fill->second.counted) Texture::Untrack(fill->second.Made());  // counted again as the sprite's
                 Texture::Adopt(*into, std::move(image), t, !slot.whole);
                 fills_.erase(fill);
-                growing_.erase(std::remove_if(growing_.begin(), growing_.end(), [old](const Growing& g) { return g.id == old; }),
-                               growing_.end());
                 return t;
             }
-            DropFill(name);
             if (!image.levels.empty()) {
+                DropFill(name);
                 Texture::Shrink(t);
                 if (!Texture::Upload(std::move(image), t, !slot.whole)) {
                     Log::Error("render: sprite \"" + name + "\": cannot upload its 2x picture");

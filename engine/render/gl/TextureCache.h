@@ -118,6 +118,8 @@ private:
     /// hold theirs): deleted at the next frame's start.
     std::vector<Texture> retired_;
     void DropFill(std::string_view name);
+    /// Stops weighing how a texture grows (it went, or holds its 2x picture now).
+    void ForgetGrowing(unsigned id);
     uint64_t epoch_ = 0;
     Texture white_;
     Texture transparent_;
